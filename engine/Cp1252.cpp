@@ -1,0 +1,1 @@
+#include "engine/Cp1252.h"

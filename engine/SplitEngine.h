@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Amount.h"
+#include "engine/SplitGrid.h"
+
+#include <QStringList>
+#include <vector>
+
+class TSettings;
+
+// The split engine: the grid and the working lists of the last import, and
+// the operations on them. Percentages and the separator are read from the
+// settings object at each call. Every failure is a QvError.
+class SplitEngine
+{
+public:
+    explicit SplitEngine(TSettings &settings);
+
+    SplitGrid &grid() { return m_grid; }
+    const SplitGrid &grid() const { return m_grid; }
+    TSettings &settings() { return m_settings; }
+
+    const QStringList &AgentLists() const { return m_agentLists; }
+    const QStringList &Agents() const { return m_agents; }
+    const QStringList &Totals() const { return m_totals; }
+    const NumberFormat &SystemFormat() const { return m_format; }
+
+    // The window passes its font metrics; nullptr restores the estimate.
+    void setTextMeasure(const TextMeasure *measure);
+
+    void ClearLists();
+    void ClearGrid();
+    void AutoSizeColumns();
+
+    // Builds the grid from import text (lines cut at CR LF, LF, CR). Every
+    // non-blank line is checked first; the first bad line raises a QvError
+    // naming it ("Line 3: ...", line() = 3, blank lines counted) and nothing
+    // changes. Ends with the column totals and fitted widths.
+    void BuildGrid(QStringView text);
+
+    // Global split of every data line with the stored percentages, then
+    // FixTrailingPoints. Does not sum.
+    void CalculateAllSplits();
+    // Split of the current cell's row, read from the grid's own cells.
+    void CalculateSplitRow();
+    // True when some data line names exactly n agents (n = 2..5).
+    bool HasAgentRows(int n) const;
+    bool HasTwoAgentRows() const { return HasAgentRows(2); }
+    bool HasThreeAgentRows() const { return HasAgentRows(3); }
+    bool HasFourAgentRows() const { return HasAgentRows(4); }
+    bool HasFiveAgentRows() const { return HasAgentRows(5); }
+
+    // Sums the data rows of columns 1.. into the Grand Total row.
+    void CalculateTotals();
+    // Completes amount texts that end in their first '.' with "0".
+    void FixTrailingPoints();
+
+    // A cell of an agent column in a data row whose agent is on the row.
+    bool IsSplitCell(int col, int row) const;
+
+    // Number of agents per line and the column of each agent on each line,
+    // as the import found them (used by the splits; rebuilt when the
+    // separator changes).
+private:
+    struct LineIndex
+    {
+        QString separator;
+        std::vector<int> offsets;  // size lines + 1
+        std::vector<int> columns;  // agent column (2..) of each piece, -1 when none
+        bool valid = false;
+    };
+    const LineIndex &lineIndex() const;
+    void writeShare(int col, int row, double amount, int n, int place, bool threeAdjust, double adjust);
+
+    TSettings &m_settings;
+    SplitGrid m_grid;
+    QStringList m_agentLists;
+    QStringList m_agents;
+    QStringList m_totals;
+    NumberFormat m_format;
+    const TextMeasure *m_measure = nullptr;
+    PlainTextMeasure m_plainMeasure;
+    mutable LineIndex m_index;
+};

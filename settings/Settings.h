@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Everything the user can configure. Persisted in "quorvane.ini", section
+// "Settings". Reading never fails; writing is atomic and raises QvError
+// ("Unable to write to %s") leaving the old file whole.
+class TSettings
+{
+public:
+    // The file path is given by the creator (the window and the tool pass
+    // DefaultPath(); tests pass a temporary file).
+    explicit TSettings(QString iniPath = QString());
+
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+
+    // Replaces every field by the file's value or the key's default.
+    void LoadSettings();
+    // Writes every field to the file (atomically). Throws QvError.
+    void SaveSettings() const;
+
+    // The folder of the executable when writable, else
+    // $XDG_CONFIG_HOME/quorvane (default ~/.config/quorvane); file quorvane.ini.
+    static QString DefaultPath();
+
+    // Percentage of place p (1-based) on a line of n agents (2..5); 0 when
+    // the table has no such entry.
+    quint8 percentage(int n, int p) const;
+    // Stores the low 8 bits of value into the field of (n, p); ignored for
+    // an (n, p) outside the table.
+    void setPercentage(int n, int p, qint32 value);
+
+    quint8 TwoAgents_Per1 = 0;
+    quint8 TwoAgents_Per2 = 0;
+    quint8 ThreeAgents_Per1 = 0;
+    quint8 ThreeAgents_Per2 = 0;
+    quint8 ThreeAgents_Per3 = 0;
+    quint8 FourAgents_Per1 = 0;
+    quint8 FourAgents_Per2 = 0;
+    quint8 FourAgents_Per3 = 0;
+    quint8 FourAgents_Per4 = 0;
+    quint8 FiveAgents_Per1 = 0;
+    quint8 FiveAgents_Per2 = 0;
+    quint8 FiveAgents_Per3 = 0;
+    quint8 FiveAgents_Per4 = 0;
+    quint8 FiveAgents_Per5 = 0;
+    bool AskForPercentages = false;
+    QString AgentsSeparator;
+    QString clrHighlightedSplitRows;
+    QString clrAgentsRow;
+    QString clrAgentsColumn;
+    QString clrTotalsRow;
+
+private:
+    quint8 *field(int n, int p);
+    QString m_path;
+};

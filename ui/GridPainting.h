@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+
+class SplitGrid;
+class SplitEngine;
+class TSettings;
+
+// How a grid cell is filled, decided by the first rule that applies.
+enum class CellFill {
+    ButtonFace,        // the corner cell
+    AgentsColumn,      // column 0, rows 1 and later
+    AgentsRow,         // header row and agents row, columns 1 and later
+    TotalsRow,         // Grand Total row, columns 1 and later
+    HighlightedSplit,  // a split cell whose text is empty
+    Prepared,          // unchanged: what the grid prepared
+    Highlight          // header cells of the current column and row
+};
+
+CellFill DecideCellFill(const SplitEngine &engine, int col, int row);
+
+// Offset of a text's top-left corner inside its cell: (size - text) / 2,
+// truncated toward zero.
+QPoint CentredTextOffset(int colWidth, int rowHeight, int textWidth, int textHeight);
+
+// Colour value (settings colour text rules) to a screen colour; scheme colours
+// come from the application palette. Invalid texts give std::nullopt upstream.
+QColor ColorValueToQColor(qint32 value);

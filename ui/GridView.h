@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/SplitGrid.h"
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+class QPainter;
+
+// The on-screen split grid (object name "Grid"). It reads the engine's
+// SplitGrid directly and paints only the visible cells: fixed header row and
+// column that stay in view, 24-pixel rows, column widths the user can drag
+// (written back into the model), a current cell that never enters row 0 or
+// column 0, scroll bars, keyboard navigation.
+class GridView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit GridView(SplitGrid *model, QWidget *parent = nullptr);
+
+    SplitGrid *model() const { return m_model; }
+
+    // Paints one cell after the view prepared it (fill as the grid control
+    // would, font set, text not drawn). Set by the main window (GridDrawCell).
+    using DrawCellHandler = std::function<void(QPainter &painter, int col, int row, const QRect &rect)>;
+    void setDrawCellHandler(DrawCellHandler handler) { m_drawCell = std::move(handler); }
+
+    // Text measure in the grid's font, for SplitGrid widths.
+    const TextMeasure &textMeasure() const;
+
+    // Re-read counts and widths from the model (after an import, a clear) and
+    // repaint.
+    void refresh();
+
+    // Cell rectangle in viewport coordinates (without grid lines); null when
+    // not visible. Cell under a viewport point: false when none.
+    QRect cellRect(int col, int row) const;
+    bool cellAt(const QPoint &pos, int *col, int *row) const;
+
+    // Makes (col, row) current as the user's selection does and raises
+    // cellClicked(); clamps into column >= 1, row >= 1.
+    void selectCell(int col, int row);
+
+Q_SIGNALS:
+    // A cell was selected with the mouse or the navigation keys (GridClick).
+    void cellClicked();
+    // A character was typed while the grid had the focus (GridKeyPress).
+    void keyTyped(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    class FontMeasure;
+    SplitGrid *m_model;
+    DrawCellHandler m_drawCell;
+    FontMeasure *m_measure;
+    int m_resizeCol = -1;     // column whose right border is being dragged
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
+    void updateScrollBars();
+    void ensureVisible(int col, int row);
+};
