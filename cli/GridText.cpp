@@ -1,0 +1,168 @@
+#include "cli/GridText.h"
+
+#include "engine/SplitGrid.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+namespace GridText {
+
+namespace {
+
+// Flush to the sink once the buffer holds this much.
+constexpr qsizetype FlushSize = 1 << 20;
+
+class Buffer
+{
+public:
+    explicit Buffer(Sink &sink) : m_sink(sink) { m_bytes.reserve(FlushSize + (FlushSize >> 2)); }
+
+    QByteArray &bytes() { return m_bytes; }
+
+    // Hands the buffer over once it is full enough.
+    void maybeFlush()
+    {
+        if (m_bytes.size() >= FlushSize) flush();
+    }
+    bool flush()
+    {
+        if (!m_bytes.isEmpty()) {
+            if (m_ok) m_ok = m_sink.write(m_bytes);
+            m_bytes.resize(0);
+        }
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    Sink &m_sink;
+    QByteArray m_bytes;
+    bool m_ok = true;
+};
+
+// Writes every row with the cells joined by sep; appendCell writes one
+// non-empty cell.
+template<class AppendCell>
+bool writeRows(const SplitGrid &grid, Sink &sink, char sep, AppendCell appendCell)
+{
+    Buffer buffer(sink);
+    QByteArray &out = buffer.bytes();
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    for (int r = 0; r < rows && buffer.ok(); ++r) {
+        int pos = 0;  // separators written so far on this line
+        grid.forEachInRow(r, [&](int c, const QString &text) {
+            if (c >= cols) return;
+            if (c > pos) out.append(qsizetype(c - pos), sep);
+            pos = c;
+            appendCell(out, text);
+        });
+        // Separators for the empty cells at the end of the row.
+        if (cols - 1 > pos) out.append(qsizetype(cols - 1 - pos), sep);
+        out.append('\n');
+        buffer.maybeFlush();
+    }
+    return buffer.flush();
+}
+
+} // namespace
+
+bool parseFormat(const QString &name, Format &format)
+{
+    const QString n = name.toLower();
+    if (n == u"tsv") format = Format::Tsv;
+    else if (n == u"csv") format = Format::Csv;
+    else if (n == u"xls") format = Format::Xls;
+    else if (n == u"totals") format = Format::Totals;
+    else return false;
+    return true;
+}
+
+Format formatForPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xls") return Format::Xls;
+    if (suffix == u"csv") return Format::Csv;
+    return Format::Tsv;
+}
+
+bool DeviceSink::write(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = m_device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char *dst = out.data() + start;
+    for (; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch >= 0x80) break;
+        dst[i] = char(ch);
+    }
+    if (i == n) return;
+    out.resize(start + i);
+    out.append(text.mid(i).toUtf8());
+}
+
+void appendCsvField(QByteArray &out, QStringView text)
+{
+    bool quote = false;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        appendUtf8(out, text);
+        return;
+    }
+    out.append('"');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            appendUtf8(out, text.mid(from, i + 1 - from));
+            out.append('"');
+            from = i + 1;
+        }
+    }
+    appendUtf8(out, text.mid(from));
+    out.append('"');
+}
+
+bool writeTsv(const SplitGrid &grid, Sink &sink)
+{
+    return writeRows(grid, sink, '\t', [](QByteArray &out, const QString &text) { appendUtf8(out, text); });
+}
+
+bool writeCsv(const SplitGrid &grid, Sink &sink)
+{
+    return writeRows(grid, sink, ',', [](QByteArray &out, const QString &text) { appendCsvField(out, text); });
+}
+
+bool writeTotals(const SplitGrid &grid, Sink &sink)
+{
+    QByteArray out;
+    const int last = grid.RowCount() - 1;
+    for (int c = 1; c < grid.ColCount(); ++c) {
+        appendUtf8(out, grid.cell(c, 0));
+        out.append('\t');
+        appendUtf8(out, grid.cell(c, last));
+        out.append('\n');
+    }
+    return out.isEmpty() || sink.write(out);
+}
+
+} // namespace GridText

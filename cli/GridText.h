@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+class SplitGrid;
+
+// Text forms of a split grid for the command-line tool. Each writer fills a
+// buffer and hands it to the sink in large pieces, so a grid of a million
+// rows is written without a call per cell.
+namespace GridText {
+
+enum class Format { Tsv, Csv, Xls, Totals };
+
+// "tsv", "csv", "xls", "totals" (any letter case); false for anything else.
+bool parseFormat(const QString &name, Format &format);
+// The format an output path implies: ".xls" -> xls, ".csv" -> csv, else tsv.
+Format formatForPath(const QString &path);
+
+// Receives the bytes; returns false when writing failed.
+class Sink
+{
+public:
+    virtual ~Sink() = default;
+    virtual bool write(const QByteArray &bytes) = 0;
+};
+
+// Sink over a QIODevice.
+class DeviceSink : public Sink
+{
+public:
+    explicit DeviceSink(QIODevice &device) : m_device(device) {}
+    bool write(const QByteArray &bytes) override;
+
+private:
+    QIODevice &m_device;
+};
+
+// Every grid row as one line, every cell, tab-separated; LF line ends.
+bool writeTsv(const SplitGrid &grid, Sink &sink);
+// The same, comma-separated; a cell holding a comma, a double quote, CR or LF
+// is quoted and its double quotes doubled (RFC 4180).
+bool writeCsv(const SplitGrid &grid, Sink &sink);
+// One line per column from 1 on: the header text, a tab, the Grand Total cell.
+bool writeTotals(const SplitGrid &grid, Sink &sink);
+
+// Appends text as UTF-8 (fast path for ASCII).
+void appendUtf8(QByteArray &out, QStringView text);
+// Appends a CSV field, quoted when needed.
+void appendCsvField(QByteArray &out, QStringView text);
+
+} // namespace GridText
