@@ -1,1 +1,168 @@
 #include "export/XlsWriter.h"
+
+#include "engine/Cp1252.h"
+#include "engine/Error.h"
+#include "engine/SplitGrid.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxRows = 65536;
+constexpr int kMaxCols = 65536;
+constexpr qsizetype kMaxCellBytes = 65527;
+constexpr int kLabelHeaderSize = 12;
+
+const char kBof[12] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
+const char kEof[4] = {0x0A, 0x00, 0x00, 0x00};
+
+inline char *put16(char *p, quint32 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+    return p + 2;
+}
+
+// Writes the 12-byte head of a LABEL record for a text of len bytes.
+inline char *putLabelHead(char *p, quint16 col, quint16 row, quint32 len)
+{
+    p = put16(p, 0x0204);
+    p = put16(p, len + 8);
+    p = put16(p, row);
+    p = put16(p, col);
+    p = put16(p, 0);
+    return put16(p, len);
+}
+
+void writeAll(QIODevice &out, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const qint64 n = out.write(data, size);
+        if (n <= 0)
+            throw QvError(QvText::streamWriteError());
+        data += n;
+        size -= n;
+    }
+}
+
+// The whole file's bytes. The grid keeps its cells by row, so the stored
+// cells are first gathered per column to walk the grid column by column.
+QByteArray buildXls(const SplitGrid &grid)
+{
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+
+    struct Stored { int row; const QString *text; qsizetype bytes; };
+    std::vector<std::vector<Stored>> byColumn(size_t(cols > 0 ? cols : 0));
+    qsizetype total = qsizetype(sizeof kBof) + qsizetype(sizeof kEof)
+                      + qsizetype(kLabelHeaderSize) * cols * rows;
+    for (int r = 0; r < rows; ++r) {
+        grid.forEachInRow(r, [&](int c, const QString &text) {
+            if (c < 0 || c >= cols || text.isEmpty())
+                return;
+            const qsizetype len = Cp1252Length(text);
+            byColumn[size_t(c)].push_back({r, &text, len});
+            total += len;
+        });
+    }
+
+    QByteArray bytes(total, Qt::Uninitialized);
+    char *p = bytes.data();
+    std::memcpy(p, kBof, sizeof kBof);
+    p += sizeof kBof;
+    for (int c = 0; c < cols; ++c) {
+        const std::vector<Stored> &stored = byColumn[size_t(c)];
+        size_t next = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (next < stored.size() && stored[next].row == r) {
+                const Stored &s = stored[next++];
+                p = putLabelHead(p, quint16(c), quint16(r), quint32(s.bytes));
+                p = EncodeCp1252To(*s.text, p);
+            } else {
+                p = putLabelHead(p, quint16(c), quint16(r), 0);
+            }
+        }
+    }
+    std::memcpy(p, kEof, sizeof kEof);
+    p += sizeof kEof;
+    Q_ASSERT(p == bytes.constData() + bytes.size());
+    return bytes;
+}
+
+} // namespace
+
+void CheckXlsLimits(const SplitGrid &grid)
+{
+    if (grid.RowCount() > kMaxRows)
+        throw QvError(QStringLiteral("The grid has %1 rows; a spreadsheet file holds at most %2.")
+                          .arg(grid.RowCount())
+                          .arg(kMaxRows));
+    if (grid.ColCount() > kMaxCols)
+        throw QvError(QStringLiteral("The grid has %1 columns; a spreadsheet file holds at most %2.")
+                          .arg(grid.ColCount())
+                          .arg(kMaxCols));
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        grid.forEachInRow(r, [&](int c, const QString &text) {
+            // A text this short cannot be too long in any encoding.
+            if (text.size() <= kMaxCellBytes)
+                return;
+            const qsizetype len = Cp1252Length(text);
+            if (len > kMaxCellBytes)
+                throw QvError(QStringLiteral("Cell (%1, %2) holds %3 bytes; a spreadsheet cell holds at most %4.")
+                                  .arg(c)
+                                  .arg(r)
+                                  .arg(len)
+                                  .arg(kMaxCellBytes));
+        });
+    }
+}
+
+void WriteLabelRecord(QIODevice &out, quint16 col, quint16 row, const QString &text)
+{
+    const qsizetype len = Cp1252Length(text);
+    if (len > kMaxCellBytes)
+        throw QvError(QStringLiteral("Cell (%1, %2) holds %3 bytes; a spreadsheet cell holds at most %4.")
+                          .arg(col)
+                          .arg(row)
+                          .arg(len)
+                          .arg(kMaxCellBytes));
+    QByteArray record(kLabelHeaderSize + len, Qt::Uninitialized);
+    char *p = putLabelHead(record.data(), col, row, quint32(len));
+    EncodeCp1252To(text, p);
+    writeAll(out, record.constData(), record.size());
+}
+
+void WriteGridAsXls(const SplitGrid &grid, QIODevice &out)
+{
+    CheckXlsLimits(grid);
+    const QByteArray bytes = buildXls(grid);
+    writeAll(out, bytes.constData(), bytes.size());
+}
+
+bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
+{
+    CheckXlsLimits(grid);
+    const QByteArray bytes = buildXls(grid);
+
+    const QString fullPath = QFileInfo(fileName).absoluteFilePath();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
+    try {
+        writeAll(file, bytes.constData(), bytes.size());
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError)
+            throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
+        throw QvError(QvText::streamWriteError());
+    }
+    return true;
+}

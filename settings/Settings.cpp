@@ -1,1 +1,137 @@
 #include "settings/Settings.h"
+
+#include "settings/ColorText.h"
+#include "settings/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+// The percentage keys in file order, with their places and defaults.
+struct PercentKey
+{
+    const char *key;
+    int agents;
+    int place;
+    quint8 defaultValue;
+};
+
+constexpr PercentKey kPercentKeys[] = {
+    {"TwoAgents_Per1", 2, 1, 50},   {"TwoAgents_Per2", 2, 2, 50},
+    {"ThreeAgents_Per1", 3, 1, 33}, {"ThreeAgents_Per2", 3, 2, 33},
+    {"ThreeAgents_Per3", 3, 3, 33}, {"FourAgents_Per1", 4, 1, 25},
+    {"FourAgents_Per2", 4, 2, 25},  {"FourAgents_Per3", 4, 3, 25},
+    {"FourAgents_Per4", 4, 4, 25},  {"FiveAgents_Per1", 5, 1, 20},
+    {"FiveAgents_Per2", 5, 2, 20},  {"FiveAgents_Per3", 5, 3, 20},
+    {"FiveAgents_Per4", 5, 4, 20},  {"FiveAgents_Per5", 5, 5, 20},
+};
+
+QString readText(const IniFile &ini, const char *key, const QString &def)
+{
+    return ini.value(kSection, QString::fromLatin1(key)).value_or(def);
+}
+
+qint32 readInteger(const IniFile &ini, const char *key, qint32 def)
+{
+    const auto text = ini.value(kSection, QString::fromLatin1(key));
+    if (!text)
+        return def;
+    return ReadInteger(*text).value_or(def);
+}
+
+} // namespace
+
+TSettings::TSettings(QString iniPath)
+    : m_path(std::move(iniPath))
+{
+}
+
+quint8 *TSettings::field(int n, int p)
+{
+    if (p < 1 || p > n)
+        return nullptr;
+    switch (n) {
+    case 2: {
+        quint8 *f[] = {&TwoAgents_Per1, &TwoAgents_Per2};
+        return f[p - 1];
+    }
+    case 3: {
+        quint8 *f[] = {&ThreeAgents_Per1, &ThreeAgents_Per2, &ThreeAgents_Per3};
+        return f[p - 1];
+    }
+    case 4: {
+        quint8 *f[] = {&FourAgents_Per1, &FourAgents_Per2, &FourAgents_Per3, &FourAgents_Per4};
+        return f[p - 1];
+    }
+    case 5: {
+        quint8 *f[] = {&FiveAgents_Per1, &FiveAgents_Per2, &FiveAgents_Per3, &FiveAgents_Per4,
+                       &FiveAgents_Per5};
+        return f[p - 1];
+    }
+    default:
+        return nullptr;
+    }
+}
+
+quint8 TSettings::percentage(int n, int p) const
+{
+    const quint8 *f = const_cast<TSettings *>(this)->field(n, p);
+    return f ? *f : quint8(0);
+}
+
+void TSettings::setPercentage(int n, int p, qint32 value)
+{
+    if (quint8 *f = field(n, p))
+        *f = quint8(quint32(value) & 0xFFu);
+}
+
+void TSettings::LoadSettings()
+{
+    const IniFile ini(m_path);
+    AgentsSeparator = readText(ini, "AgentsSeparator", QStringLiteral("&"));
+    AskForPercentages = readInteger(ini, "AskForPercentages", 0) != 0;
+    clrAgentsColumn = readText(ini, "clrAgentsColumn", QStringLiteral("clWhite"));
+    clrAgentsRow = readText(ini, "clrAgentsRow", QStringLiteral("clWhite"));
+    clrHighlightedSplitRows = readText(ini, "clrHighlightedSplitRows", QStringLiteral("clRed"));
+    clrTotalsRow = readText(ini, "clrTotalsRow", QStringLiteral("clGreen"));
+    for (const PercentKey &k : kPercentKeys)
+        setPercentage(k.agents, k.place, readInteger(ini, k.key, k.defaultValue));
+}
+
+void TSettings::SaveSettings() const
+{
+    const QFileInfo info(m_path);
+    QDir().mkpath(info.absolutePath());  // a failure shows when the file is saved
+
+    IniFile ini(m_path);
+    ini.setValue(kSection, QStringLiteral("AgentsSeparator"), AgentsSeparator);
+    ini.setValue(kSection, QStringLiteral("AskForPercentages"),
+                 AskForPercentages ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.setValue(kSection, QStringLiteral("clrAgentsColumn"), clrAgentsColumn);
+    ini.setValue(kSection, QStringLiteral("clrAgentsRow"), clrAgentsRow);
+    ini.setValue(kSection, QStringLiteral("clrHighlightedSplitRows"), clrHighlightedSplitRows);
+    ini.setValue(kSection, QStringLiteral("clrTotalsRow"), clrTotalsRow);
+    for (const PercentKey &k : kPercentKeys)
+        ini.setValue(kSection, QString::fromLatin1(k.key),
+                     QString::number(percentage(k.agents, k.place)));
+    ini.save();
+}
+
+QString TSettings::DefaultPath()
+{
+    const QString fileName = QStringLiteral("quorvane.ini");
+    if (QCoreApplication::instance()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        const QFileInfo dir(exeDir);
+        if (!exeDir.isEmpty() && dir.isDir() && dir.isWritable())
+            return QDir(exeDir).filePath(fileName);
+    }
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return QDir(config).filePath(QStringLiteral("quorvane/") + fileName);
+}
