@@ -1,0 +1,416 @@
+// Runs the real quorvane-split executable in a temporary folder.
+
+#include "engine/ImportText.h"
+#include "engine/SplitEngine.h"
+#include "export/XlsWriter.h"
+#include "settings/Settings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Joins rows into the text form: cells by sep, every row ended by LF.
+QByteArray rows(const QList<QStringList> &cells, char sep = '\t')
+{
+    QByteArray text;
+    for (const QStringList &row : cells) {
+        text += row.join(QLatin1Char(sep)).toUtf8();
+        text += '\n';
+    }
+    return text;
+}
+
+const QByteArray SampleInput =
+    "Ann & Bob total 1,250.00\n"
+    "Bob total 300\n"
+    "\n"
+    "Cy & Ann & Bob total 90\n";
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_defaultIni;  // a settings file without keys: every default
+    QString m_slashIni;    // separator "/", two agents 60/40
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static void writeFile(const QString &fileName, const QByteArray &bytes)
+    {
+        QFile file(fileName);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(fileName));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    static QByteArray readFile(const QString &fileName)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+        return file.readAll();
+    }
+
+    // Runs the tool with the default settings file unless args name one.
+    Result run(QStringList args, const QByteArray &stdinData = QByteArray())
+    {
+        if (!args.contains(QStringLiteral("--settings")))
+            args = QStringList{QStringLiteral("--settings"), m_defaultIni} + args;
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QV_SPLIT_PATH), args);
+        Result result;
+        if (!process.waitForStarted(30000)) {
+            qWarning() << "cannot start" << QV_SPLIT_PATH << process.errorString();
+            return result;
+        }
+        process.write(stdinData);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            qWarning() << "timed out:" << args;
+            return result;
+        }
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QStringList dirEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(QStringLiteral(QV_SPLIT_PATH)), QV_SPLIT_PATH);
+        m_defaultIni = path(QStringLiteral("default.ini"));
+        m_slashIni = path(QStringLiteral("slash.ini"));
+        writeFile(m_defaultIni, "[Settings]\n");
+        writeFile(m_slashIni, "[Other]\nKey=1\n[Settings]\nAgentsSeparator=/\nTwoAgents_Per1=60\nTwoAgents_Per2=40\n");
+    }
+
+    // Formats, split modes, settings and one-off percentages, on a file and
+    // on standard input.
+    void output_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("via");  // "file", "stdin" (no FILE) or "dash" (FILE = -)
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray splitTsv = rows({
+            {"Agent", "Total", "Ann", "Bob", "Cy"},
+            {"Ann & Bob", "1250.00", "625", "625", ""},
+            {"Bob", "300", "", "300", ""},
+            {"Cy & Ann & Bob", "90", "30", "30", "30"},
+            {"", "Total", "Ann", "Bob", "Cy"},
+            {"Grand Total", "1640", "655", "955", "30"},
+        });
+        QTest::newRow("tsv default, file") << QStringList() << "file" << SampleInput << splitTsv;
+        QTest::newRow("tsv default, stdin") << QStringList() << "stdin" << SampleInput << splitTsv;
+        QTest::newRow("tsv default, dash") << QStringList() << "dash" << SampleInput << splitTsv;
+        QTest::newRow("--format tsv") << QStringList{"--format", "tsv"} << "file" << SampleInput << splitTsv;
+        QTest::newRow("totals")
+            << QStringList{"--format", "totals"} << "stdin" << SampleInput
+            << rows({{"Total", "1640"}, {"Ann", "655"}, {"Bob", "955"}, {"Cy", "30"}});
+        QTest::newRow("no-split")
+            << QStringList{"--no-split"} << "file" << SampleInput
+            << rows({
+                   {"Agent", "Total", "Ann", "Bob", "Cy"},
+                   {"Ann & Bob", "1250.00", "", "", ""},
+                   {"Bob", "300", "", "300", ""},
+                   {"Cy & Ann & Bob", "90", "", "", ""},
+                   {"", "Total", "Ann", "Bob", "Cy"},
+                   {"Grand Total", "1640", "0", "300", "0"},
+               });
+        QTest::newRow("percentages 2 and 3 (sum 100: no adjustment)")
+            << QStringList{"--percentages", "2=60,40", "--percentages", "3=50,25,25", "--format", "totals"}
+            << "file" << SampleInput
+            << rows({{"Total", "1640"}, {"Ann", "772.5"}, {"Bob", "822.5"}, {"Cy", "45"}});
+        QTest::newRow("percentages low 8 bits, hex")
+            << QStringList{"--percentages", "2=300,-200", "--percentages", "3=0x22,33,33", "--format", "totals"}
+            << "file" << QByteArray("Ann & Bob total 100\nAnn & Bob & Cy total 10\n")
+            // 300 -> 44, -200 -> 56; 34/33/33 sums to 100: 3.4, 3.3, 3.3
+            << rows({{"Total", "110"}, {"Ann", "47.4"}, {"Bob", "59.3"}, {"Cy", "3.3"}});
+        QTest::newRow("percentages, later set for the same count wins")
+            << QStringList{"--percentages", "2=10,90", "--percentages", "2=70,30", "--format", "totals"}
+            << "stdin" << QByteArray("Ann & Bob total 100\n")
+            << rows({{"Total", "100"}, {"Ann", "70"}, {"Bob", "30"}});
+        QTest::newRow("settings file: separator / and 60/40")
+            << QStringList{"--settings", m_slashIni, "--format", "totals"} << "file"
+            << QByteArray("Ann / Bob total 100\nBob total 5\n")
+            << rows({{"Total", "105"}, {"Ann", "60"}, {"Bob", "45"}});
+        QTest::newRow("missing settings file: defaults")
+            << QStringList{"--settings", path("absent.ini"), "--format", "totals"} << "file"
+            << QByteArray("Ann & Bob total 100\n")
+            << rows({{"Total", "100"}, {"Ann", "50"}, {"Bob", "50"}});
+        QTest::newRow("csv quoting")
+            << QStringList{"--format", "csv"} << "file"
+            << QByteArray("Smith, Ann & O\"Neil total 10\n")
+            << rows({
+                   {"Agent", "Total", "\"O\"\"Neil\"", "\"Smith, Ann\""},
+                   {"\"Smith, Ann & O\"\"Neil\"", "10", "5", "5"},
+                   {"", "Total", "\"O\"\"Neil\"", "\"Smith, Ann\""},
+                   {"Grand Total", "10", "5", "5"},
+               }, ',');
+        QTest::newRow("empty input")
+            << QStringList() << "stdin" << QByteArray()
+            << rows({{"Agent", "Total"}, {"", "Total"}, {"Grand Total", "0"}});
+        QTest::newRow("Windows-1252 file, UTF-8 output")
+            << QStringList{"--format", "totals"} << "file" << QByteArray("\xC9mile total 5\r\n\xE9mile total 7\r\n")
+            << rows({{"Total", "12"}, {"\u00C9mile", "12"}});
+    }
+
+    void output()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, via);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+
+        QByteArray stdinData;
+        if (via == u"file") {
+            writeFile(path("input.txt"), input);
+            args << path("input.txt");
+        } else {
+            stdinData = input;
+            if (via == u"dash") args << QStringLiteral("-");
+        }
+        const QByteArray iniBefore = readFile(m_defaultIni);
+        const QByteArray slashBefore = readFile(m_slashIni);
+        const Result r = run(args, stdinData);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, expected);
+        // The settings file is only read.
+        QCOMPARE(readFile(m_defaultIni), iniBefore);
+        QCOMPARE(readFile(m_slashIni), slashBefore);
+        QVERIFY(!QFile::exists(path("absent.ini")));
+    }
+
+    // The output path's extension picks the format; the file is replaced.
+    void outputFile_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray tsv = rows({{"Agent", "Total", "Ann"}, {"Ann", "5", "5"}, {"", "Total", "Ann"}, {"Grand Total", "5", "5"}});
+        const QByteArray csv = rows({{"Agent", "Total", "Ann"}, {"Ann", "5", "5"}, {"", "Total", "Ann"}, {"Grand Total", "5", "5"}}, ',');
+        QTest::newRow(".txt -> tsv") << "-o" << "out.txt" << QStringList() << tsv;
+        QTest::newRow(".csv -> csv") << "-o" << "out.csv" << QStringList() << csv;
+        QTest::newRow(".CSV -> csv") << "-o" << "OUT.CSV" << QStringList() << csv;
+        QTest::newRow("--format wins over .csv") << "-o" << "out2.csv" << QStringList{"--format", "tsv"} << tsv;
+        QTest::newRow("--output long form") << "--output" << "out3.tsv" << QStringList() << tsv;
+    }
+
+    void outputFile()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        QFETCH(QStringList, extra);
+        QFETCH(QByteArray, expected);
+        writeFile(path(name), "old contents\n");
+        const Result r = run(QStringList{option, path(name)} + extra, "Ann total 5\n");
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(readFile(path(name)), expected);
+        QFile::remove(path(name));
+    }
+
+    // The .xls bytes are those the spreadsheet writer gives for the same grid,
+    // to a file (picked by extension) and to standard output.
+    void xls()
+    {
+        const QByteArray input = "Ann & Bob total 1,250.00\n\xC9mile & Ann total 3\nBob total 2\n";
+        TSettings settings(m_defaultIni);
+        settings.LoadSettings();
+        SplitEngine engine(settings);
+        engine.BuildGrid(DecodeImportBytes(input));
+        engine.CalculateAllSplits();
+        engine.CalculateTotals();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteGridAsXls(engine.grid(), buffer);
+        const QByteArray expected = buffer.data();
+        QVERIFY(expected.startsWith(QByteArray("\x09\x08", 2)));  // BOF
+
+        writeFile(path("input.txt"), input);
+        Result r = run({"-o", path("grid.xls"), path("input.txt")});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(path("grid.xls")), expected);
+
+        r = run({"--format", "xls", path("input.txt")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, expected);
+        QFile::remove(path("grid.xls"));
+    }
+
+    // Percentage sets the popups refuse: exit 1, the popup's message, no output.
+    void percentagesRefused_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing value") << "2=50" << "Please enter percent value for Agent 2!";
+        QTest::newRow("empty first value") << "2=,100" << "Please enter percent value for Agent 1!";
+        QTest::newRow("empty fourth value") << "4=25,25,25,,25" << "Please enter percent value for Agent 4!";
+        QTest::newRow("fifth value missing") << "5=20,20,20,20" << "Please enter percent value for Agent5!";
+        QTest::newRow("fifth value empty") << "5=20,20,20,20," << "Please enter percent value for Agent5!";
+        QTest::newRow("empty beats bad number") << "3=abc,,50" << "Please enter percent value for Agent 2!";
+        QTest::newRow("not an integer") << "2=50,abc" << "'abc' is not a valid integer value";
+        QTest::newRow("decimal point") << "2=50.5,49.5" << "'50.5' is not a valid integer value";
+        QTest::newRow("trailing blank") << "2=50 ,50" << "'50 ' is not a valid integer value";
+        QTest::newRow("sum 110") << "2=60,50" << "The sum of the percentages isn't 100%!";
+        QTest::newRow("four agents, sum 99") << "4=25,25,25,24" << "The sum of the percentages isn't 100%!";
+        QTest::newRow("five agents, sum 101") << "5=20,20,20,20,21" << "The sum of the percentages isn't 100%!";
+        QTest::newRow("three agents, sum 90") << "3=30,30,30" << "The sum of the percentages isn't 99% or 100%!";
+        QTest::newRow("three agents, sum 101") << "3=34,34,33" << "The sum of the percentages isn't 99% or 100%!";
+    }
+
+    void percentagesRefused()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, message);
+        const QStringList before = dirEntries();
+        const Result r = run({"--percentages", set, "-o", path("refused.tsv")}, "Ann & Bob total 100\n");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(QString::fromUtf8(r.err).trimmed(), message);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(dirEntries(), before);
+    }
+
+    void tooManyPercentages()
+    {
+        const Result r = run({"--percentages", "2=50,50,0"}, "Ann & Bob total 100\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("Too many percent values"), r.err.constData());
+        QCOMPARE(r.out, QByteArray());
+    }
+
+    // A refused line: exit 1, the message, and no output file created or changed.
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("message");  // exact, or a prefix ending in ':'
+        QTest::newRow("bad amount, blank line counted")
+            << QByteArray("Ann total 5\n\nBob total abc\n") << "Line 3: 'abc' is not a valid floating point value";
+        QTest::newRow("amount with a colon")
+            << QByteArray("Bob total: 100\n") << "Line 1: ': 100' is not a valid floating point value";
+        QTest::newRow("last line bad") << QByteArray("Ann total 1\nBob total 2\nCy total 1.2.3") << "Line 3:";
+        QTest::newRow("no keyword") << QByteArray("Ann total 1\nAlice 100\n") << "Line 2:";
+        QTest::newRow("empty amount") << QByteArray("Ann total\n") << "Line 1:";
+        QTest::newRow("doubled separator") << QByteArray("Ann && Bob total 5\n") << "Line 1:";
+        QTest::newRow("separator at the end") << QByteArray("Ann & total 5\n") << "Line 1:";
+        QTest::newRow("same agent twice") << QByteArray("Ann total 1\nAnn & ann total 10\n") << "Line 2:";
+    }
+
+    void badInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, message);
+        writeFile(path("input.txt"), input);
+        const auto check = [&](const Result &r) {
+            QCOMPARE(r.code, 1);
+            const QString err = QString::fromUtf8(r.err).trimmed();
+            if (message.endsWith(u':'))
+                QVERIFY2(err.startsWith(message + u' '), qPrintable(err));
+            else
+                QCOMPARE(err, message);
+            QCOMPARE(r.out, QByteArray());
+        };
+
+        // No output file is created.
+        for (const QString &name : {QStringLiteral("new.tsv"), QStringLiteral("new.xls"), QStringLiteral("new.csv")}) {
+            const QStringList before = dirEntries();
+            check(run({"-o", path(name), path("input.txt")}));
+            QCOMPARE(dirEntries(), before);
+        }
+        // An existing output file is left as it was.
+        writeFile(path("old.xls"), "previous spreadsheet");
+        writeFile(path("old.tsv"), "previous text");
+        check(run({"-o", path("old.xls"), path("input.txt")}));
+        check(run({"--format", "totals", "-o", path("old.tsv")}, input));
+        QCOMPARE(readFile(path("old.xls")), QByteArray("previous spreadsheet"));
+        QCOMPARE(readFile(path("old.tsv")), QByteArray("previous text"));
+        QFile::remove(path("old.xls"));
+        QFile::remove(path("old.tsv"));
+    }
+
+    void fileErrors()
+    {
+        Result r = run({path("no-such-input.txt")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("Cannot open file \""), r.err.constData());
+        QVERIFY2(r.err.contains("no-such-input.txt"), r.err.constData());
+
+        for (const QString &name : {QStringLiteral("no-such-dir/out.tsv"), QStringLiteral("no-such-dir/out.xls")}) {
+            r = run({"-o", path(name)}, "Ann total 5\n");
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.startsWith("Cannot create file \""), r.err.constData());
+            QVERIFY(!QFile::exists(path(name)));
+        }
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown option") << QStringList{"--bogus"};
+        QTest::newRow("unknown format") << QStringList{"--format", "pdf"};
+        QTest::newRow("format without value") << QStringList{"--format"};
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"};
+        QTest::newRow("percentages without =") << QStringList{"--percentages", "50,50"};
+        QTest::newRow("percentages for 6 agents") << QStringList{"--percentages", "6=20,20,20,20,10,10"};
+        QTest::newRow("percentages for 1 agent") << QStringList{"--percentages", "1=100"};
+        QTest::newRow("percentages with no-split") << QStringList{"--no-split", "--percentages", "2=50,50"};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        const QStringList before = dirEntries();
+        const Result r = run(args, "Ann total 5\n");
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains("--help"), r.err.constData());
+        QCOMPARE(dirEntries(), before);
+    }
+
+    void helpAndVersion()
+    {
+        Result r = run({"--help"});
+        QCOMPARE(r.code, 0);
+        for (const char *word : {"Usage:", "--settings", "--no-split", "--percentages", "--format", "--output", "--version"})
+            QVERIFY2(r.out.contains(word), word);
+
+        r = run({"--version"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("quorvane-split 1.01\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
