@@ -1,1 +1,125 @@
 #include "engine/AgentList.h"
+
+namespace {
+
+inline bool isBlank(QChar c) { return c.unicode() <= 32; }
+
+// Position of the first separator in text at or after from; -1 when absent
+// (an empty separator is never found).
+inline qsizetype findSeparator(QStringView text, QStringView separator, qsizetype from = 0)
+{
+    if (separator.isEmpty())
+        return -1;
+    return text.indexOf(separator, from);
+}
+
+} // namespace
+
+QStringView TrimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString CollapseSpaces(QStringView line)
+{
+    const QStringView t = TrimControls(line);
+    QString out;
+    out.reserve(t.size());
+    QChar previous;
+    for (QChar c : t) {
+        if (c != u' ' || previous != u' ')
+            out.append(c);
+        previous = c;
+    }
+    return out;
+}
+
+QString RemoveThousandSeparators(QStringView amount, QStringView thousands)
+{
+    QString out = amount.toString();
+    if (!thousands.isEmpty())
+        out.remove(thousands.toString());
+    return out;
+}
+
+AgentPieces SplitAgents(QStringView list, QStringView separator)
+{
+    AgentPieces pieces;
+    qsizetype at = findSeparator(list, separator);
+    if (at < 0) {
+        // One agent: the list as it stands.
+        pieces.append(list);
+        return pieces;
+    }
+    QStringView t = list;
+    while (at >= 0) {
+        pieces.append(TrimControls(t.left(at)));
+        t = TrimControls(t.mid(at + separator.size()));
+        at = findSeparator(t, separator);
+    }
+    pieces.append(t);
+    return pieces;
+}
+
+int CountAgents(QStringView list, QStringView separator)
+{
+    int count = 1;
+    QStringView t = list;
+    qsizetype at = findSeparator(t, separator);
+    while (at >= 0) {
+        t = TrimControls(t.mid(at + separator.size()));
+        ++count;
+        at = findSeparator(t, separator);
+    }
+    return count;
+}
+
+QString GetAgent(int index, QStringView list, QStringView separator)
+{
+    if (index < 0)
+        return QString();
+    const AgentPieces pieces = SplitAgents(list, separator);
+    if (index >= pieces.size())
+        return QString();
+    return pieces[index].toString();
+}
+
+QString AgentKey(QStringView name)
+{
+    bool ascii = true;
+    for (QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        QString key(name.size(), Qt::Uninitialized);
+        QChar *out = key.data();
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        }
+        return key;
+    }
+    return name.toString().normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+int AgentPosition(QStringView name, QStringView list, QStringView separator)
+{
+    if (name.isEmpty())
+        return 0;
+    const QString key = AgentKey(name);
+    const AgentPieces pieces = SplitAgents(list, separator);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].isEmpty() && AgentKey(pieces[i]) == key)
+            return int(i + 1);
+    }
+    return 0;
+}

@@ -1,1 +1,430 @@
 #include "engine/SplitEngine.h"
+#include "engine/AgentList.h"
+#include "engine/Error.h"
+#include "settings/Settings.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int MaxAgentsPerLine = 255;
+
+inline char16_t foldAZ(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// The keyword: the first "total" (any letter case) not preceded by a letter
+// or digit and not followed by a letter. -1 when the line has none.
+qsizetype findKeyword(QStringView line)
+{
+    static constexpr char16_t word[] = u"total";
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i + 5 <= n; ++i) {
+        if (foldAZ(line[i].unicode()) != u't')
+            continue;
+        bool match = true;
+        for (int k = 1; k < 5; ++k) {
+            if (foldAZ(line[i + k].unicode()) != word[k]) {
+                match = false;
+                break;
+            }
+        }
+        if (!match)
+            continue;
+        if (i > 0 && line[i - 1].isLetterOrNumber())
+            continue;
+        if (i + 5 < n && line[i + 5].isLetter())
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+// Lines of text, cut at CR LF, LF and CR; a trailing break adds no line.
+template<class F> void forEachLine(QStringView text, F &&f)
+{
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    int number = 0;
+    while (start < n) {
+        qsizetype i = start;
+        while (i < n && text[i] != u'\n' && text[i] != u'\r')
+            ++i;
+        f(++number, text.mid(start, i - start));
+        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+}
+
+// Does the line need CollapseSpaces to change it?
+bool needsCollapse(QStringView line)
+{
+    if (line.isEmpty())
+        return false;
+    if (line.front().unicode() <= 32 || line.back().unicode() <= 32)
+        return true;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        if (line[i] == u' ' && line[i - 1] == u' ')
+            return true;
+    return false;
+}
+
+QString lineError(int line, const QString &what) { return QStringLiteral("Line %1: %2").arg(line).arg(what); }
+
+} // namespace
+
+SplitEngine::SplitEngine(TSettings &settings)
+    : m_settings(settings), m_format(NumberFormat::system())
+{
+}
+
+void SplitEngine::setTextMeasure(const TextMeasure *measure)
+{
+    m_measure = measure;
+}
+
+void SplitEngine::ClearLists()
+{
+    m_totals.clear();
+    m_agentLists.clear();
+    m_agents.clear();
+    m_agentColumn.clear();
+    m_index = LineIndex();
+}
+
+void SplitEngine::ClearGrid()
+{
+    m_grid.clearCells();
+    m_grid.setRowCount(5);
+    m_grid.setColCount(5);
+    m_grid.clearCells();
+}
+
+void SplitEngine::AutoSizeColumns()
+{
+    const TextMeasure &measure = m_measure ? *m_measure : static_cast<const TextMeasure &>(m_plainMeasure);
+    std::vector<int> widest(size_t(m_grid.ColCount()), 0);
+    for (int r = 0; r < m_grid.RowCount(); ++r) {
+        m_grid.forEachInRow(r, [&](int c, const QString &text) {
+            widest[size_t(c)] = std::max(widest[size_t(c)], measure.textWidth(text));
+        });
+    }
+    for (int c = 0; c < m_grid.ColCount(); ++c)
+        m_grid.setColWidth(c, widest[size_t(c)] + 10);
+}
+
+void SplitEngine::BuildGrid(QStringView text)
+{
+    const NumberFormat format = NumberFormat::system();
+    const QString separator = m_settings.AgentsSeparator;
+
+    // Pass 1: read and check every line; nothing of the engine changes yet.
+    QStringList agentLists;
+    QStringList totals;
+    QStringList names;                 // distinct agents, in order of first appearance
+    QHash<QString, int> nameIndex;     // agent key -> index in names
+    std::vector<int> offsets{0};
+    std::vector<int> pieceAgent;       // index in names of each piece
+
+    forEachLine(text, [&](int number, QStringView raw) {
+        QString collapsedStore;
+        QStringView line = raw;
+        if (needsCollapse(raw)) {
+            collapsedStore = CollapseSpaces(raw);
+            line = collapsedStore;
+        }
+        if (line.isEmpty() || line == u" ")
+            return;
+
+        const qsizetype p = findKeyword(line);
+        if (p < 0)
+            throw QvError(lineError(number, QStringLiteral("the word \"total\" is missing.")), number);
+        const QStringView list = TrimControls(line.left(p));
+        if (list.isEmpty())
+            throw QvError(lineError(number, QStringLiteral("no agent is named before \"total\".")), number);
+
+        const AgentPieces pieces = SplitAgents(list, separator);
+        if (pieces.size() > MaxAgentsPerLine)
+            throw QvError(lineError(number, QStringLiteral("it names %1 agents; a line names at most %2.")
+                                                .arg(pieces.size()).arg(MaxAgentsPerLine)), number);
+        const size_t first = pieceAgent.size();
+        for (QStringView piece : pieces) {
+            if (piece.isEmpty())
+                throw QvError(lineError(number, QStringLiteral("an agent name is empty (a doubled separator, "
+                                                               "or a separator at the start or end).")), number);
+            const QString key = AgentKey(piece);
+            auto it = nameIndex.constFind(key);
+            int index;
+            if (it == nameIndex.constEnd()) {
+                index = int(names.size());
+                names.append(piece.toString());
+                nameIndex.insert(key, index);
+            } else {
+                index = it.value();
+            }
+            for (size_t k = first; k < pieceAgent.size(); ++k)
+                if (pieceAgent[k] == index)
+                    throw QvError(lineError(number, QStringLiteral("the agent '%1' is named twice.")
+                                                        .arg(piece.toString())), number);
+            pieceAgent.push_back(index);
+        }
+
+        // The amount: the rest of the line, letters A-Z in lower case.
+        QString amount = TrimControls(line.mid(p + 5)).toString();
+        for (QChar &c : amount)
+            c = QChar(foldAZ(c.unicode()));
+        if (!format.thousands.isEmpty() && amount.contains(format.thousands))
+            amount.remove(format.thousands);
+        if (amount.isEmpty())
+            throw QvError(lineError(number, QStringLiteral("the amount after \"total\" is missing.")), number);
+        if (!TryParseAmount(amount, format.decimal))
+            throw QvError(lineError(number, QvText::notAFloat(amount)), number);
+
+        agentLists.append(list.toString());
+        totals.append(amount);
+        offsets.push_back(int(pieceAgent.size()));
+    });
+
+    // Sort the agents: the locale's collation, case-insensitive; names equal
+    // under it (but not the same agent) are ordered by their keys.
+    const int agentCount = int(names.size());
+    std::vector<int> order(static_cast<size_t>(agentCount));
+    std::iota(order.begin(), order.end(), 0);
+    {
+        QCollator collator(QLocale::system());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QString> keys(static_cast<size_t>(agentCount));
+        for (auto it = nameIndex.cbegin(); it != nameIndex.cend(); ++it)
+            keys[size_t(it.value())] = it.key();
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = collator.compare(names[a], names[b]);
+            if (c != 0)
+                return c < 0;
+            return keys[size_t(a)] < keys[size_t(b)];
+        });
+    }
+    std::vector<int> columnOf(static_cast<size_t>(agentCount));
+    for (int rank = 0; rank < agentCount; ++rank)
+        columnOf[size_t(order[size_t(rank)])] = rank + 2;
+
+    // Pass 2: everything checked; replace the lists and the grid.
+    ClearLists();
+    ClearGrid();
+    m_format = format;
+    m_agentLists = std::move(agentLists);
+    m_totals = std::move(totals);
+    m_agents.reserve(agentCount);
+    for (int rank = 0; rank < agentCount; ++rank)
+        m_agents.append(names[order[size_t(rank)]]);
+    m_agentColumn.reserve(agentCount);
+    for (auto it = nameIndex.cbegin(); it != nameIndex.cend(); ++it)
+        m_agentColumn.insert(it.key(), columnOf[size_t(it.value())]);
+
+    const int lines = int(m_agentLists.size());
+    m_grid.setRowCount(lines + 3);
+    m_grid.setColCount(agentCount + 2);
+    m_grid.setCell(0, 0, QStringLiteral("Agent"));
+    m_grid.setCell(1, 0, QStringLiteral("Total"));
+    m_grid.setCell(0, m_grid.RowCount() - 1, QStringLiteral("Grand Total"));
+    m_grid.setCell(1, m_grid.RowCount() - 2, QStringLiteral("Total"));
+    m_grid.setColWidth(0, 180);
+    for (int c = 2; c < m_grid.ColCount(); ++c)
+        m_grid.setColWidth(c, 95);
+    for (int rank = 0; rank < agentCount; ++rank) {
+        m_grid.setCell(rank + 2, 0, m_agents[rank]);
+        m_grid.setCell(rank + 2, m_grid.RowCount() - 2, m_agents[rank]);
+    }
+
+    m_index.separator = separator;
+    m_index.offsets = std::move(offsets);
+    m_index.columns.resize(pieceAgent.size());
+    for (size_t k = 0; k < pieceAgent.size(); ++k)
+        m_index.columns[k] = columnOf[size_t(pieceAgent[k])];
+    m_index.valid = true;
+
+    for (int i = 0; i < lines; ++i) {
+        const int row = i + 1;
+        const int begin = m_index.offsets[size_t(i)];
+        const int count = m_index.offsets[size_t(i) + 1] - begin;
+        m_grid.reserveRow(row, count == 1 ? 3 : count + 2);
+        m_grid.setCell(0, row, m_agentLists[i]);
+        m_grid.setCell(1, row, m_totals[i]);
+        // A line of one agent gives that agent the whole amount.
+        if (count == 1)
+            m_grid.setCell(m_index.columns[size_t(begin)], row, m_totals[i]);
+    }
+
+    CalculateTotals();
+    AutoSizeColumns();
+}
+
+const SplitEngine::LineIndex &SplitEngine::lineIndex() const
+{
+    const QString &separator = m_settings.AgentsSeparator;
+    if (m_index.valid && m_index.separator == separator
+        && m_index.offsets.size() == size_t(m_agentLists.size()) + 1)
+        return m_index;
+
+    // The separator changed since the import: read the lists anew.
+    LineIndex index;
+    index.separator = separator;
+    index.offsets.reserve(size_t(m_agentLists.size()) + 1);
+    index.offsets.push_back(0);
+    for (const QString &list : m_agentLists) {
+        const AgentPieces pieces = SplitAgents(list, separator);
+        const size_t first = index.columns.size();
+        for (QStringView piece : pieces) {
+            int column = -1;
+            if (!piece.isEmpty()) {
+                column = m_agentColumn.value(AgentKey(piece), -1);
+                // An agent named twice gets the place of its first piece.
+                for (size_t k = first; k < index.columns.size() && column >= 0; ++k)
+                    if (index.columns[k] == column)
+                        column = -1;
+            }
+            index.columns.push_back(column);
+        }
+        index.offsets.push_back(int(index.columns.size()));
+    }
+    index.valid = true;
+    m_index = std::move(index);
+    return m_index;
+}
+
+void SplitEngine::CalculateAllSplits()
+{
+    const int threeSum = int(m_settings.ThreeAgents_Per1) + m_settings.ThreeAgents_Per2 + m_settings.ThreeAgents_Per3;
+    const double adjust = threeSum == 99 ? 0.3 : 0.0;
+    const LineIndex &index = lineIndex();
+    const QString &decimal = m_format.decimal;
+
+    for (int i = 0; i < m_agentLists.size(); ++i) {
+        const int begin = index.offsets[size_t(i)];
+        const int n = index.offsets[size_t(i) + 1] - begin;
+        if (n <= 1 || n > 5)
+            continue;
+        bool haveAmount = false;
+        double amount = 0;
+        for (int p = 0; p < n; ++p) {
+            const int column = index.columns[size_t(begin + p)];
+            if (column < 0)
+                continue;
+            if (!haveAmount) {
+                amount = static_cast<double>(ParseAmount(m_totals[i], decimal));
+                haveAmount = true;
+            }
+            double percentage = m_settings.percentage(n, p + 1);
+            if (n == 3)
+                percentage = static_cast<double>(static_cast<long double>(percentage) + static_cast<long double>(adjust));
+            const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
+            const double share = RoundToDecimals(x, n == 3 && adjust != 0 ? 1 : 2);
+            m_grid.setCell(column, i + 1, FormatAmount(share, decimal));
+        }
+    }
+    FixTrailingPoints();
+}
+
+void SplitEngine::CalculateSplitRow()
+{
+    const int r = m_grid.Row();
+    if (m_grid.ColCount() < 3)
+        return;
+    const QString list = m_grid.cell(0, r);
+    const AgentPieces pieces = SplitAgents(list, m_settings.AgentsSeparator);
+    const int n = int(pieces.size());
+    if (n <= 1 || n > 5)
+        return;
+    QVarLengthArray<QString, 8> keys;
+    for (QStringView piece : pieces)
+        keys.append(piece.isEmpty() ? QString() : AgentKey(piece));
+
+    bool haveAmount = false;
+    double amount = 0;
+    for (int c = 2; c < m_grid.ColCount(); ++c) {
+        const QString &name = m_grid.cell(c, 0);
+        if (name.isEmpty())
+            continue;
+        const QString key = AgentKey(name);
+        int place = 0;
+        for (int p = 0; p < n && place == 0; ++p)
+            if (!keys[p].isEmpty() && keys[p] == key)
+                place = p + 1;
+        if (place == 0)
+            continue;
+        if (!haveAmount) {
+            amount = static_cast<double>(ParseAmount(m_grid.cell(1, r), m_format.decimal));
+            haveAmount = true;
+        }
+        const double percentage = m_settings.percentage(n, place);
+        const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
+        m_grid.setCell(c, r, FormatAmount(RoundToDecimals(x, 2), m_format.decimal));
+    }
+}
+
+bool SplitEngine::HasAgentRows(int n) const
+{
+    const LineIndex &index = lineIndex();
+    for (size_t i = 0; i + 1 < index.offsets.size(); ++i)
+        if (index.offsets[i + 1] - index.offsets[i] == n)
+            return true;
+    return false;
+}
+
+void SplitEngine::CalculateTotals()
+{
+    const int cols = m_grid.ColCount();
+    if (cols <= 1)
+        return;
+    const int lastData = m_grid.RowCount() - 3;
+    std::vector<double> sums(size_t(cols), 0.0);
+    int failColumn = cols;
+    QString failText;
+    // Row by row: each column's cells are still added in row order.
+    for (int r = 1; r <= lastData; ++r) {
+        m_grid.forEachInRow(r, [&](int c, const QString &text) {
+            if (c < 1 || c >= failColumn)
+                return;
+            const auto v = TryParseAmount(text, m_format.decimal);
+            if (!v) {
+                failColumn = c;
+                failText = text;
+                return;
+            }
+            sums[size_t(c)] = static_cast<double>(static_cast<long double>(sums[size_t(c)]) + *v);
+        });
+    }
+    const int totalRow = m_grid.RowCount() - 1;
+    for (int c = 1; c < failColumn; ++c)
+        m_grid.setCell(c, totalRow, FormatAmount(sums[size_t(c)], m_format.decimal));
+    if (failColumn < cols)
+        throw QvError(QvText::notAFloat(failText));
+}
+
+void SplitEngine::FixTrailingPoints()
+{
+    const int lastData = m_grid.RowCount() - 3;
+    for (int c = 1; c < m_grid.ColCount(); ++c) {
+        for (int r = 1; r <= lastData; ++r) {
+            const QString &text = m_grid.cell(c, r);
+            if (text.isEmpty())
+                return;
+            const qsizetype dot = text.indexOf(u'.');
+            if (dot >= 0 && dot == text.size() - 1)
+                m_grid.setCell(c, r, text + u'0');
+        }
+    }
+}
+
+bool SplitEngine::IsSplitCell(int col, int row) const
+{
+    if (col < 2 || row == 0 || row > m_grid.RowCount() - 3)
+        return false;
+    const QString &name = m_grid.cell(col, 0);
+    if (name.isEmpty())
+        return false;
+    return AgentPosition(name, m_grid.cell(0, row), m_settings.AgentsSeparator) > 0;
+}

@@ -3,6 +3,7 @@
 #include "engine/Amount.h"
 #include "engine/SplitGrid.h"
 
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -58,10 +59,10 @@ public:
     // A cell of an agent column in a data row whose agent is on the row.
     bool IsSplitCell(int col, int row) const;
 
+private:
     // Number of agents per line and the column of each agent on each line,
     // as the import found them (used by the splits; rebuilt when the
     // separator changes).
-private:
     struct LineIndex
     {
         QString separator;
@@ -70,7 +71,6 @@ private:
         bool valid = false;
     };
     const LineIndex &lineIndex() const;
-    void writeShare(int col, int row, double amount, int n, int place, bool threeAdjust, double adjust);
 
     TSettings &m_settings;
     SplitGrid m_grid;
@@ -80,5 +80,6 @@ private:
     NumberFormat m_format;
     const TextMeasure *m_measure = nullptr;
     PlainTextMeasure m_plainMeasure;
+    QHash<QString, int> m_agentColumn;  // agent key -> column
     mutable LineIndex m_index;
 };

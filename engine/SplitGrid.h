@@ -66,11 +66,11 @@ public:
 
 private:
     struct Entry { int col; QString text; };
-    using Row = std::vector<Entry>;
+    using RowCells = std::vector<Entry>;
     void clampCurrent();
 
     int m_colCount = 5;
-    std::vector<Row> m_rows;
+    std::vector<RowCells> m_rows;
     std::vector<int> m_widths;
     int m_col = 1;
     int m_row = 1;

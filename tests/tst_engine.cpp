@@ -1,0 +1,439 @@
+#include "engine/Error.h"
+#include "engine/SplitEngine.h"
+#include "settings/Settings.h"
+
+#include <QTest>
+
+namespace {
+
+void setDefaults(TSettings &s)
+{
+    s.AgentsSeparator = QStringLiteral("&");
+    s.TwoAgents_Per1 = s.TwoAgents_Per2 = 50;
+    s.ThreeAgents_Per1 = s.ThreeAgents_Per2 = s.ThreeAgents_Per3 = 33;
+    s.FourAgents_Per1 = s.FourAgents_Per2 = s.FourAgents_Per3 = s.FourAgents_Per4 = 25;
+    s.FiveAgents_Per1 = s.FiveAgents_Per2 = s.FiveAgents_Per3 = s.FiveAgents_Per4 = s.FiveAgents_Per5 = 20;
+}
+
+// All texts of the grid, row by row, cells joined by '|'.
+QStringList dump(const SplitGrid &g)
+{
+    QStringList rows;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.ColCount(); ++c)
+            cells << g.cell(c, r);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+int columnOf(const SplitGrid &g, const QString &agent)
+{
+    for (int c = 2; c < g.ColCount(); ++c)
+        if (g.cell(c, 0) == agent)
+            return c;
+    return -1;
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+private:
+    TSettings settings;
+    std::unique_ptr<SplitEngine> engine;
+    SplitGrid &grid() { return engine->grid(); }
+
+private Q_SLOTS:
+    void initTestCase() { NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")}); }
+    void init()
+    {
+        settings = TSettings();
+        setDefaults(settings);
+        engine = std::make_unique<SplitEngine>(settings);
+    }
+
+    void startsAsEmptyFiveByFive()
+    {
+        QCOMPARE(grid().ColCount(), 5);
+        QCOMPARE(grid().RowCount(), 5);
+        QCOMPARE(grid().colWidth(4), 64);
+        QCOMPARE(grid().Col(), 1);
+        QCOMPARE(grid().Row(), 1);
+    }
+
+    void importLayout()
+    {
+        engine->BuildGrid(u"ann & Bob total 1,250.00\nBob   TOTAL 300\n\nCy&ANN total 20\n");
+        const QStringList expected{
+            "Agent|Total|ann|Bob|Cy",
+            "ann & Bob|1250.00|||",
+            "Bob|300||300|",
+            "Cy&ANN|20|||",
+            "|Total|ann|Bob|Cy",
+            "Grand Total|1570|0|300|0",
+        };
+        QCOMPARE(dump(grid()), expected);
+        QCOMPARE(engine->Agents(), (QStringList{"ann", "Bob", "Cy"}));
+        QCOMPARE(engine->Totals(), (QStringList{"1250.00", "300", "20"}));
+        QCOMPARE(engine->AgentLists(), (QStringList{"ann & Bob", "Bob", "Cy&ANN"}));
+    }
+
+    void importOfNoLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank lines") << "\n   \n\t\n\r\n";
+    }
+    void importOfNoLines()
+    {
+        QFETCH(QString, text);
+        engine->BuildGrid(text);
+        QCOMPARE(dump(grid()), (QStringList{"Agent|Total", "|Total", "Grand Total|0"}));
+    }
+
+    void lineBreaksAndCase()
+    {
+        engine->BuildGrid(u"ann total 5\r\nANN total 7\rÉmile total 5\némile total 7");
+        QCOMPARE(grid().ColCount(), 4);
+        QCOMPARE(engine->Agents(), (QStringList{"ann", "Émile"}));
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
+        QCOMPARE(grid().cell(2, 2), QStringLiteral("7"));
+        QCOMPARE(grid().cell(3, 3), QStringLiteral("5"));
+        QCOMPARE(grid().cell(3, 4), QStringLiteral("7"));
+        QCOMPARE(grid().cell(3, grid().RowCount() - 1), QStringLiteral("12"));
+    }
+
+    void keyword_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("agentList");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("inside a name") << "Totalis & Bob total 100" << "Totalis & Bob" << "100";
+        QTest::newRow("glued amount") << "Ann total100" << "Ann" << "100";
+        QTest::newRow("letters lower-cased") << "Ann TOTAL 1E3" << "Ann" << "1e3";
+        QTest::newRow("digit before") << "Agent7total & Bo total 4" << "Agent7total & Bo" << "4";
+    }
+    void keyword()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, agentList);
+        QFETCH(QString, amount);
+        engine->BuildGrid(line);
+        QCOMPARE(engine->AgentLists(), QStringList{agentList});
+        QCOMPARE(engine->Totals(), QStringList{amount});
+    }
+
+    // A bad line is refused by number and nothing changes.
+    void badLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no keyword") << "Ann total 1\n\nAlice 100" << 3 << "Line 3: the word \"total\" is missing.";
+        QTest::newRow("no agent") << "total 5" << 1 << "Line 1: no agent is named before \"total\".";
+        QTest::newRow("doubled separator") << "Ann & & Bob total 5" << 1
+            << "Line 1: an agent name is empty (a doubled separator, or a separator at the start or end).";
+        QTest::newRow("separator at end") << "Ann total 1\nAnn & total 5" << 2
+            << "Line 2: an agent name is empty (a doubled separator, or a separator at the start or end).";
+        QTest::newRow("same agent twice") << "Ann & ANN total 10" << 1 << "Line 1: the agent 'ANN' is named twice.";
+        QTest::newRow("no amount") << "Ann total" << 1 << "Line 1: the amount after \"total\" is missing.";
+        QTest::newRow("not a number") << "Ann total 1\nBob total abc" << 2 << "Line 2: 'abc' is not a valid floating point value";
+        QTest::newRow("colon") << "Bob total: 100" << 1 << "Line 1: ': 100' is not a valid floating point value";
+        QString many;
+        for (int i = 0; i < 256; ++i)
+            many += QStringLiteral("A%1 & ").arg(i);
+        many.chop(3);
+        QTest::newRow("256 agents") << many + " total 1" << 1 << "Line 1: it names 256 agents; a line names at most 255.";
+    }
+    void badLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        engine->BuildGrid(u"Old & Data total 8");
+        const QStringList before = dump(grid());
+        try {
+            engine->BuildGrid(text);
+            QFAIL("accepted");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.line(), line);
+        }
+        QCOMPARE(dump(grid()), before);
+        QCOMPARE(engine->AgentLists(), QStringList{"Old & Data"});
+        QCOMPARE(engine->Totals(), QStringList{"8"});
+    }
+
+    void twoCharSeparator()
+    {
+        settings.AgentsSeparator = QStringLiteral("&&");
+        engine->BuildGrid(u"Ann && Bob total 10");
+        QCOMPARE(engine->Agents(), (QStringList{"Ann", "Bob"}));
+        engine->CalculateAllSplits();
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
+        QCOMPARE(grid().cell(3, 1), QStringLiteral("5"));
+    }
+
+    void clearThenImportShowsNothingOld()
+    {
+        QString big;
+        for (int i = 0; i < 37; ++i)
+            big += QStringLiteral("A%1 & B%2 total %3\n").arg(i % 5).arg(i % 5).arg(i);
+        engine->BuildGrid(big);
+        engine->CalculateAllSplits();
+        engine->ClearLists();
+        engine->ClearGrid();
+        QCOMPARE(grid().ColCount(), 5);
+        QCOMPARE(grid().RowCount(), 5);
+        engine->BuildGrid(u"X total 1\nY total 2");
+        QCOMPARE(dump(grid()), (QStringList{"Agent|Total|X|Y", "X|1|1|", "Y|2||2", "|Total|X|Y", "Grand Total|3|1|2"}));
+    }
+
+    void clearKeepsWidths()
+    {
+        engine->BuildGrid(u"Averyveryverylongname & B total 100");
+        const int w0 = grid().colWidth(0);
+        const int w2 = grid().colWidth(2);
+        engine->ClearLists();
+        engine->ClearGrid();
+        QCOMPARE(grid().colWidth(0), w0);
+        QCOMPARE(grid().colWidth(2), w2);
+    }
+
+    void autoSize()
+    {
+        struct Fixed : TextMeasure {
+            int textWidth(const QString &t) const override { return int(t.size()) * 10 - (t.isEmpty() ? 0 : 3); }
+        } measure;
+        engine->setTextMeasure(&measure);
+        engine->BuildGrid(u"Ann & Bob total 1000");
+        QCOMPARE(grid().colWidth(0), 11 * 10 - 3 + 10);  // "Grand Total"
+        QCOMPARE(grid().colWidth(2), 3 * 10 - 3 + 10);   // "Ann"
+        grid().setColCount(6);
+        engine->AutoSizeColumns();
+        QCOMPARE(grid().colWidth(5), 10);
+        engine->setTextMeasure(nullptr);
+    }
+
+    void shrinkMovesCurrentCell()
+    {
+        grid().setColCount(12);
+        grid().setRowCount(40);
+        grid().setCurrent(11, 39);
+        grid().setRowCount(7);
+        grid().setColCount(3);
+        QCOMPARE(grid().Col(), 2);
+        QCOMPARE(grid().Row(), 6);
+        grid().setCurrent(0, 0);
+        QCOMPARE(grid().Col(), 1);
+        QCOMPARE(grid().Row(), 1);
+    }
+
+    void globalSplit_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("percentages");  // three-agent set
+        QTest::addColumn<QStringList>("shares");      // by agent, sorted by name
+        QTest::newRow("50/50") << "A & B total 1000" << QList<int>{33, 33, 33} << QStringList{"500", "500"};
+        QTest::newRow("three 99, 100") << "A & B & C total 100" << QList<int>{33, 33, 33} << QStringList{"33.3", "33.3", "33.3"};
+        QTest::newRow("three 99, 1000") << "A & B & C total 1000" << QList<int>{33, 33, 33} << QStringList{"333", "333", "333"};
+        QTest::newRow("three 99, 250") << "A & B & C total 250" << QList<int>{33, 33, 33} << QStringList{"83.2", "83.2", "83.2"};
+        QTest::newRow("three 100") << "A & B & C total 100" << QList<int>{34, 33, 33} << QStringList{"34", "33", "33"};
+        QTest::newRow("0.25") << "A & B total 0.25" << QList<int>{33, 33, 33} << QStringList{"0.12", "0.12"};
+        QTest::newRow("0.75") << "A & B total 0.75" << QList<int>{33, 33, 33} << QStringList{"0.37", "0.37"};
+        QTest::newRow("0.05") << "A & B total 0.05" << QList<int>{33, 33, 33} << QStringList{"0.03", "0.03"};
+        QTest::newRow("-0.25") << "A & B total -0.25" << QList<int>{33, 33, 33} << QStringList{"-0.12", "-0.12"};
+        QTest::newRow("four") << "A & B & C & D total 12345.67" << QList<int>{33, 33, 33}
+                              << QStringList{"3086.42", "3086.42", "3086.42", "3086.42"};
+        QTest::newRow("huge") << "A & B total 4e15" << QList<int>{33, 33, 33} << QStringList{"2E15", "2E15"};
+    }
+    void globalSplit()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, percentages);
+        QFETCH(QStringList, shares);
+        settings.ThreeAgents_Per1 = quint8(percentages[0]);
+        settings.ThreeAgents_Per2 = quint8(percentages[1]);
+        settings.ThreeAgents_Per3 = quint8(percentages[2]);
+        engine->BuildGrid(line);
+        engine->CalculateAllSplits();
+        QStringList got;
+        for (int c = 2; c < grid().ColCount(); ++c)
+            got << grid().cell(c, 1);
+        QCOMPARE(got, shares);
+    }
+
+    void rowSplitHasNoThreeAgentAdjustment_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("100") << "100" << "33";
+        QTest::newRow("1000") << "1000" << "330";
+        QTest::newRow("250") << "250" << "82.5";
+    }
+    void rowSplitHasNoThreeAgentAdjustment()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, share);
+        engine->BuildGrid(QStringLiteral("Ann & Bob & Cy total ") + amount);
+        grid().setCurrent(3, 1);
+        engine->CalculateSplitRow();
+        for (int c = 2; c <= 4; ++c)
+            QCOMPARE(grid().cell(c, 1), share);
+    }
+
+    // Agents are matched whole: a name inside another agent's name is not
+    // on the line, and each agent gets the percentage of its own place.
+    void wholeNameMatching()
+    {
+        settings.TwoAgents_Per1 = 60;
+        settings.TwoAgents_Per2 = 40;
+        engine->BuildGrid(u"Joanne & Ann total 100\nAnn & Jo total 10\nAnn & Bobby total 50\nBob total 1");
+        const int ann = columnOf(grid(), "Ann"), jo = columnOf(grid(), "Jo"), joanne = columnOf(grid(), "Joanne");
+        const int bob = columnOf(grid(), "Bob"), bobby = columnOf(grid(), "Bobby");
+        QVERIFY(!engine->IsSplitCell(jo, 1));
+        QVERIFY(engine->IsSplitCell(joanne, 1));
+        QVERIFY(!engine->IsSplitCell(bob, 3));
+        QVERIFY(engine->IsSplitCell(bobby, 3));
+        engine->CalculateAllSplits();
+        QCOMPARE(grid().cell(joanne, 1), QStringLiteral("60"));
+        QCOMPARE(grid().cell(ann, 1), QStringLiteral("40"));
+        QCOMPARE(grid().cell(jo, 1), QString());
+        QCOMPARE(grid().cell(bob, 3), QString());
+        grid().setCurrent(jo, 2);
+        engine->CalculateSplitRow();
+        QCOMPARE(grid().cell(ann, 2), QStringLiteral("6"));
+        QCOMPARE(grid().cell(jo, 2), QStringLiteral("4"));
+        QCOMPARE(grid().cell(joanne, 2), QString());
+    }
+
+    void isSplitCellOutsideData()
+    {
+        engine->BuildGrid(u"Ann & Bob total 10");
+        const int rows = grid().RowCount();
+        for (int r : {0, rows - 2, rows - 1})
+            QVERIFY(!engine->IsSplitCell(2, r));
+        QVERIFY(!engine->IsSplitCell(0, 1));
+        QVERIFY(!engine->IsSplitCell(1, 1));
+        QVERIFY(engine->IsSplitCell(2, 1));
+    }
+
+    void linesOfOneAndOfSixAgents()
+    {
+        engine->BuildGrid(u"A total 5\nA & B & C & D & E & F total 60");
+        engine->CalculateAllSplits();
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
+        for (int c = 2; c < grid().ColCount(); ++c)
+            QCOMPARE(grid().cell(c, 2), QString());
+        grid().setCurrent(2, 2);
+        engine->CalculateSplitRow();
+        for (int c = 2; c < grid().ColCount(); ++c)
+            QCOMPARE(grid().cell(c, 2), QString());
+    }
+
+    void adjustmentUsesSettingsAtCallTime()
+    {
+        settings.ThreeAgents_Per1 = 34;
+        engine->BuildGrid(u"A & B & C total 100");
+        settings.ThreeAgents_Per1 = 33;
+        engine->CalculateAllSplits();
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("33.3"));
+    }
+
+    void presenceTests()
+    {
+        engine->BuildGrid(u"A & B & C total 3\nA total 1\nA & B & C & D & E total 5");
+        QVERIFY(!engine->HasTwoAgentRows());
+        QVERIFY(engine->HasThreeAgentRows());
+        QVERIFY(!engine->HasFourAgentRows());
+        QVERIFY(engine->HasFiveAgentRows());
+        // The separator is read at each call.
+        settings.AgentsSeparator = QStringLiteral("#");
+        QVERIFY(!engine->HasThreeAgentRows());
+    }
+
+    void separatorChangedAfterImport()
+    {
+        engine->BuildGrid(u"A & B total 10\nA total 1\nB total 2");
+        settings.AgentsSeparator = QStringLiteral("/");
+        engine->CalculateAllSplits();  // "A & B" now names one unknown agent
+        QCOMPARE(grid().cell(2, 1), QString());
+        settings.AgentsSeparator = QStringLiteral("&");
+        engine->CalculateAllSplits();
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
+    }
+
+    void totals()
+    {
+        engine->BuildGrid(u"A total 0.1\nA total 0.2\nB total 1e3");
+        QCOMPARE(grid().cell(2, 4), QStringLiteral("Total"));
+        QCOMPARE(grid().cell(2, 5), QStringLiteral("0.3"));
+        QCOMPARE(grid().cell(1, 5), QStringLiteral("1000.3"));
+        // The agents row is neither summed nor touched.
+        grid().setCell(0, 4, QStringLiteral("x"));
+        engine->CalculateTotals();
+        QCOMPARE(grid().cell(0, 4), QStringLiteral("x"));
+    }
+
+    void totalsStopAtUnreadableCell()
+    {
+        engine->BuildGrid(u"A & B total 10\nA total 4\nB total 6");
+        engine->CalculateAllSplits();
+        grid().setCell(2, 1, QStringLiteral("??"));   // column of A
+        grid().setCell(1, 1, QStringLiteral("11"));
+        grid().setCell(3, 1, QStringLiteral("7"));
+        try {
+            engine->CalculateTotals();
+            QFAIL("no error");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'??' is not a valid floating point value"));
+        }
+        const int last = grid().RowCount() - 1;
+        QCOMPARE(grid().cell(1, last), QStringLiteral("21"));  // before the failing column: new
+        QCOMPARE(grid().cell(2, last), QStringLiteral("9"));   // failing column: old
+        QCOMPARE(grid().cell(3, last), QStringLiteral("11"));  // after: old
+    }
+
+    void fixTrailingPoints()
+    {
+        engine->BuildGrid(u"A total 100.\nA total .\nB total 1.5\nB total 100");
+        // Column 1 is visited fully; the first empty cell (A's column, row 3) ends the pass.
+        QCOMPARE(grid().cell(1, 1), QStringLiteral("100."));
+        engine->FixTrailingPoints();
+        QCOMPARE(grid().cell(1, 1), QStringLiteral("100.0"));
+        QCOMPARE(grid().cell(1, 2), QStringLiteral(".0"));
+        QCOMPARE(grid().cell(1, 3), QStringLiteral("1.5"));
+        QCOMPARE(grid().cell(1, 4), QStringLiteral("100"));
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("100.0"));
+        QCOMPARE(grid().cell(2, 2), QStringLiteral(".0"));
+        QCOMPARE(engine->Totals().first(), QStringLiteral("100."));
+    }
+
+    void fixTrailingPointsStopsAtFirstEmpty()
+    {
+        engine->BuildGrid(u"A total 1.\nA total 2\nA total 3.");
+        grid().setCell(1, 2, QString());
+        engine->FixTrailingPoints();
+        QCOMPARE(grid().cell(1, 1), QStringLiteral("1.0"));
+        QCOMPARE(grid().cell(1, 3), QStringLiteral("3."));
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("1."));
+    }
+
+    void commaLocale()
+    {
+        NumberFormat::setOverride(NumberFormat{QStringLiteral(","), QStringLiteral(".")});
+        engine->BuildGrid(u"Ann & Bob total 1.234,5\nAnn total 12.5");
+        NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
+        QCOMPARE(engine->Totals(), (QStringList{"1234,5", "125"}));
+        engine->CalculateAllSplits();
+        engine->CalculateTotals();
+        QCOMPARE(grid().cell(2, 1), QStringLiteral("617,25"));
+        QCOMPARE(grid().cell(2, grid().RowCount() - 1), QStringLiteral("742,25"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEngine)
+#include "tst_engine.moc"
