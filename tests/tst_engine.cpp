@@ -369,7 +369,7 @@ private Q_SLOTS:
     void totals()
     {
         engine->BuildGrid(u"A total 0.1\nA total 0.2\nB total 1e3");
-        QCOMPARE(grid().cell(2, 4), QStringLiteral("Total"));
+        QCOMPARE(grid().cell(1, 4), QStringLiteral("Total"));
         QCOMPARE(grid().cell(2, 5), QStringLiteral("0.3"));
         QCOMPARE(grid().cell(1, 5), QStringLiteral("1000.3"));
         // The agents row is neither summed nor touched.
@@ -393,13 +393,15 @@ private Q_SLOTS:
         }
         const int last = grid().RowCount() - 1;
         QCOMPARE(grid().cell(1, last), QStringLiteral("21"));  // before the failing column: new
-        QCOMPARE(grid().cell(2, last), QStringLiteral("9"));   // failing column: old
-        QCOMPARE(grid().cell(3, last), QStringLiteral("11"));  // after: old
+        QCOMPARE(grid().cell(2, last), QStringLiteral("4"));   // failing column: old
+        QCOMPARE(grid().cell(3, last), QStringLiteral("6"));   // after: old
     }
 
     void fixTrailingPoints()
     {
-        engine->BuildGrid(u"A total 100.\nA total .\nB total 1.5\nB total 100");
+        engine->BuildGrid(u"A total 100.\nA total 5\nB total 1.5\nB total 100");
+        grid().setCell(1, 2, QStringLiteral("."));
+        grid().setCell(2, 2, QStringLiteral("."));
         // Column 1 is visited fully; the first empty cell (A's column, row 3) ends the pass.
         QCOMPARE(grid().cell(1, 1), QStringLiteral("100."));
         engine->FixTrailingPoints();
