@@ -16,7 +16,11 @@ public:
     void setColorValue(qint32 value);
 
 Q_SIGNALS:
+    // The user picked a colour (setColorValue() does not signal).
     void colorChanged(qint32 value);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateIcon();

@@ -25,7 +25,16 @@ WriteFailure writeFailed(QWidget *parent, const QString &text);
 QString openFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir = QString());
 QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name);
 
-// Test hooks.
+// A filter in the "Description|pattern|..." form in Qt's form:
+// "Any file|*.*" -> "Any file (*)". A filter without '|' is returned as is.
+// openFileName() and saveFileName() accept either form.
+QString qtFilter(const QString &filter);
+
+// Test hooks. Each setNext... replaces its queue; every call above takes the
+// first queued answer (if any) instead of showing anything and is recorded in
+// log() either way (open/save record their title). Under the offscreen
+// platform a call with nothing queued shows nothing and takes the Escape
+// answer (No, Stay, "" for a file; message/error just return).
 void setNextAnswers(const QList<bool> &answers);      // ask()
 void setNextFileNames(const QStringList &names);       // open/save ("" = cancel)
 void setNextWriteFailure(const QList<WriteFailure> &answers);

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QString>
+#include <optional>
 
 class SplitGrid;
 class SplitEngine;
@@ -27,3 +29,13 @@ QPoint CentredTextOffset(int colWidth, int rowHeight, int textWidth, int textHei
 // Colour value (settings colour text rules) to a screen colour; scheme colours
 // come from the application palette. Invalid texts give std::nullopt upstream.
 QColor ColorValueToQColor(qint32 value);
+
+// A colour text of the settings read by the colour-text rule; std::nullopt
+// when the text names no colour.
+std::optional<QColor> SettingColor(const QString &text);
+
+// The fill colour of a decision with the settings' colours: button face and
+// highlight from the application palette, the four configurable fills from
+// their colour texts. std::nullopt for Prepared (keep the grid's fill) and
+// for a colour text that names no colour.
+std::optional<QColor> CellFillColor(CellFill fill, const TSettings &settings);

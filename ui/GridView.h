@@ -3,7 +3,9 @@
 #include "engine/SplitGrid.h"
 
 #include <QAbstractScrollArea>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -55,6 +57,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class FontMeasure;
@@ -66,4 +71,18 @@ private:
     int m_resizeStartWidth = 0;
     void updateScrollBars();
     void ensureVisible(int col, int row);
+
+    // Layout cache: m_left[c] is the x of column c counted from column 0 with
+    // every column before it plus its grid line; rebuilt when the model's
+    // layoutRevision() moves.
+    mutable std::vector<int> m_left;
+    mutable std::uint64_t m_revision = ~std::uint64_t(0);
+    void syncLayout() const;
+    int topRow() const;           // first scrolled row in view
+    int leftCol() const;          // first scrolled column in view
+    int visibleRows() const;      // scrolled rows fully in view (at least 1)
+    int firstLeftColFor(int lastCol) const; // smallest left column that shows lastCol whole
+    int columnAtOffset(int x) const;        // column whose span holds model x, or ColCount
+    void paintCell(QPainter &painter, int col, int row, const QRect &rect, bool focused);
+    void moveCurrentBy(int col, int row);
 };

@@ -1,0 +1,191 @@
+#include "ui/Dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Dialogs {
+namespace {
+QList<bool> &answers()
+{
+    static QList<bool> queue;
+    return queue;
+}
+QStringList &fileNames()
+{
+    static QStringList queue;
+    return queue;
+}
+QList<WriteFailure> &writeFailures()
+{
+    static QList<WriteFailure> queue;
+    return queue;
+}
+
+void record(const QString &kind, const QString &text)
+{
+    log().append(Shown{kind, text});
+}
+
+// Under the offscreen platform no one can answer a box: it is not shown and
+// the answer of its Escape key is taken, so a run without a screen never
+// waits for input.
+bool nobodyToAsk()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+const QString programName = QStringLiteral("Quorvane");
+
+// "Any file|*.*|Text|*.txt" -> "Any file (*);;Text (*.txt)". A filter that
+// carries no '|' is taken as it is.
+QString toQtFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString runFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                      const QString &dir, const QString &name, bool save)
+{
+    QFileDialog dialog(parent, title, dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(toQtFilter(filter));
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!name.isEmpty())
+            dialog.selectFile(name);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        dialog.setSizeGripEnabled(true);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+}
+
+bool ask(QWidget *parent, const QString &question)
+{
+    record(QStringLiteral("ask"), question);
+    if (!answers().isEmpty())
+        return answers().takeFirst();
+    if (nobodyToAsk())
+        return false;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void message(QWidget *parent, const QString &text)
+{
+    record(QStringLiteral("message"), text);
+    if (nobodyToAsk())
+        return;
+    QMessageBox box(QMessageBox::NoIcon, programName, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    record(QStringLiteral("error"), text);
+    if (nobodyToAsk())
+        return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+WriteFailure writeFailed(QWidget *parent, const QString &text)
+{
+    record(QStringLiteral("writeFailed"), text);
+    if (!writeFailures().isEmpty())
+        return writeFailures().takeFirst();
+    if (nobodyToAsk())
+        return WriteFailure::Stay;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::NoButton, parent);
+    QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+    QPushButton *stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == retry)
+        return WriteFailure::Retry;
+    if (box.clickedButton() == discard)
+        return WriteFailure::Discard;
+    return WriteFailure::Stay;
+}
+
+QString openFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir)
+{
+    record(QStringLiteral("open"), title);
+    if (!fileNames().isEmpty())
+        return fileNames().takeFirst();
+    if (nobodyToAsk())
+        return QString();
+    return runFileDialog(parent, title, filter, dir, QString(), false);
+}
+
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name)
+{
+    record(QStringLiteral("save"), title);
+    if (!fileNames().isEmpty())
+        return fileNames().takeFirst();
+    if (nobodyToAsk())
+        return QString();
+    return runFileDialog(parent, title, filter, QString(), name, true);
+}
+
+void setNextAnswers(const QList<bool> &list)
+{
+    answers() = list;
+}
+
+void setNextFileNames(const QStringList &names)
+{
+    fileNames() = names;
+}
+
+void setNextWriteFailure(const QList<WriteFailure> &list)
+{
+    writeFailures() = list;
+}
+
+QList<Shown> &log()
+{
+    static QList<Shown> shown;
+    return shown;
+}
+
+void reset()
+{
+    answers().clear();
+    fileNames().clear();
+    writeFailures().clear();
+    log().clear();
+}
+
+QString qtFilter(const QString &filter)
+{
+    return toQtFilter(filter);
+}
+}
