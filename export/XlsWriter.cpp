@@ -151,7 +151,9 @@ bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
 
     const QString fullPath = QFileInfo(fileName).absoluteFilePath();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) is seen here and not
+    // lost in a buffer flushed on commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
     try {
         writeAll(file, bytes.constData(), bytes.size());

@@ -166,12 +166,21 @@ void IniFile::save() const
     }
     const QByteArray bytes = text.toUtf8();
 
+    // Unbuffered, so that a short write (a full disk) is seen here and not
+    // lost in a buffer flushed on commit.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw QvError(QvText::unableToWrite(m_path));
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw QvError(QvText::unableToWrite(m_path));
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 n = file.write(data, left);
+        if (n <= 0) {
+            file.cancelWriting();
+            throw QvError(QvText::unableToWrite(m_path));
+        }
+        data += n;
+        left -= n;
     }
     if (!file.commit())
         throw QvError(QvText::unableToWrite(m_path));

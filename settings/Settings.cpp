@@ -123,11 +123,16 @@ void TSettings::SaveSettings() const
 
 QString TSettings::DefaultPath()
 {
+    return DefaultPath(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                    : QString());
+}
+
+QString TSettings::DefaultPath(const QString &exeDir)
+{
     const QString fileName = QStringLiteral("quorvane.ini");
-    if (QCoreApplication::instance()) {
-        const QString exeDir = QCoreApplication::applicationDirPath();
+    if (!exeDir.isEmpty()) {
         const QFileInfo dir(exeDir);
-        if (!exeDir.isEmpty() && dir.isDir() && dir.isWritable())
+        if (dir.isDir() && dir.isWritable())
             return QDir(exeDir).filePath(fileName);
     }
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -24,6 +24,8 @@ public:
     // The folder of the executable when writable, else
     // $XDG_CONFIG_HOME/quorvane (default ~/.config/quorvane); file quorvane.ini.
     static QString DefaultPath();
+    // The same choice for a given executable folder.
+    static QString DefaultPath(const QString &exeDir);
 
     // Percentage of place p (1-based) on a line of n agents (2..5); 0 when
     // the table has no such entry.

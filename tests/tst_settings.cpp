@@ -1,0 +1,470 @@
+#include "engine/Error.h"
+#include "settings/ColorText.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QStringList kKeysInOrder = {
+    "AgentsSeparator", "AskForPercentages", "clrAgentsColumn", "clrAgentsRow",
+    "clrHighlightedSplitRows", "clrTotalsRow", "TwoAgents_Per1", "TwoAgents_Per2",
+    "ThreeAgents_Per1", "ThreeAgents_Per2", "ThreeAgents_Per3", "FourAgents_Per1",
+    "FourAgents_Per2", "FourAgents_Per3", "FourAgents_Per4", "FiveAgents_Per1",
+    "FiveAgents_Per2", "FiveAgents_Per3", "FiveAgents_Per4", "FiveAgents_Per5",
+};
+
+// Lowers the largest file size this process may write, so that a write fails
+// as on a full disk; the old limit comes back on destruction.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void newObjectIsEmpty();
+    void defaultsWithoutFile();
+    void defaultsWithoutSection();
+    void percentageValues_data();
+    void percentageValues();
+    void askForPercentages_data();
+    void askForPercentages();
+    void textValues_data();
+    void textValues();
+    void valueCappedAt2047();
+    void loadsEveryPercentageKey();
+    void saveFromScratch();
+    void saveRoundTrip();
+    void saveKeepsOtherLinesAndPositions();
+    void saveAddsMissingKeysToSection();
+    void saveCreatesMissingFolder();
+    void saveFailsWhenPathIsFolder();
+    void saveFailsBelowRegularFile();
+    void failedWriteKeepsOldFile();
+    void readsWindows1252File();
+    void percentageAccessors_data();
+    void percentageAccessors();
+    void defaultPath();
+
+private:
+    QString iniPath() const { return m_dir->filePath(QStringLiteral("quorvane.ini")); }
+    TSettings loadFrom(const QByteArray &content);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSettings::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+TSettings TestSettings::loadFrom(const QByteArray &content)
+{
+    writeFile(iniPath(), content);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    return s;
+}
+
+void TestSettings::newObjectIsEmpty()
+{
+    const TSettings s(iniPath());
+    for (int n = 2; n <= 5; ++n)
+        for (int p = 1; p <= n; ++p)
+            QCOMPARE(s.percentage(n, p), quint8(0));
+    QVERIFY(!s.AskForPercentages);
+    QVERIFY(s.AgentsSeparator.isEmpty());
+    QVERIFY(s.clrTotalsRow.isEmpty());
+}
+
+void TestSettings::defaultsWithoutFile()
+{
+    TSettings s(iniPath());
+    s.LoadSettings();
+    QCOMPARE(s.AgentsSeparator, QStringLiteral("&"));
+    QCOMPARE(s.AskForPercentages, false);
+    QCOMPARE(s.clrAgentsColumn, QStringLiteral("clWhite"));
+    QCOMPARE(s.clrAgentsRow, QStringLiteral("clWhite"));
+    QCOMPARE(s.clrHighlightedSplitRows, QStringLiteral("clRed"));
+    QCOMPARE(s.clrTotalsRow, QStringLiteral("clGreen"));
+    const int expected[6][6] = {{}, {}, {0, 50, 50}, {0, 33, 33, 33}, {0, 25, 25, 25, 25},
+                                {0, 20, 20, 20, 20, 20}};
+    for (int n = 2; n <= 5; ++n)
+        for (int p = 1; p <= n; ++p)
+            QCOMPARE(int(s.percentage(n, p)), expected[n][p]);
+    QVERIFY(!QFile::exists(iniPath()));  // reading creates nothing
+}
+
+void TestSettings::defaultsWithoutSection()
+{
+    const TSettings s = loadFrom("[Other]\nAgentsSeparator=|\nTwoAgents_Per1=70\n");
+    QCOMPARE(s.AgentsSeparator, QStringLiteral("&"));
+    QCOMPARE(s.TwoAgents_Per1, quint8(50));
+}
+
+void TestSettings::percentageValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("plain") << QByteArray("60") << 60;
+    QTest::newRow("300 keeps low 8 bits") << QByteArray("300") << 44;
+    QTest::newRow("256") << QByteArray("256") << 0;
+    QTest::newRow("-1") << QByteArray("-1") << 255;
+    QTest::newRow("$FF") << QByteArray("$FF") << 255;
+    QTest::newRow("0x32") << QByteArray("0x32") << 50;
+    QTest::newRow("blanks around") << QByteArray("  70  ") << 70;
+    QTest::newRow("abc") << QByteArray("abc") << 50;
+    QTest::newRow("50%") << QByteArray("50%") << 50;
+    QTest::newRow("empty") << QByteArray("") << 50;
+    QTest::newRow("out of 32-bit range") << QByteArray("4294967296") << 50;
+}
+
+void TestSettings::percentageValues()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, loaded);
+    const TSettings s = loadFrom("[Settings]\nTwoAgents_Per1=" + value + "\n");
+    QCOMPARE(int(s.TwoAgents_Per1), loaded);
+    QCOMPARE(int(s.TwoAgents_Per2), 50);
+}
+
+void TestSettings::askForPercentages_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("1") << QByteArray("AskForPercentages=1") << true;
+    QTest::newRow("2") << QByteArray("AskForPercentages=2") << true;
+    QTest::newRow("-1") << QByteArray("AskForPercentages=-1") << true;
+    QTest::newRow("256 is not 0") << QByteArray("AskForPercentages=256") << true;
+    QTest::newRow("0") << QByteArray("AskForPercentages=0") << false;
+    QTest::newRow("true") << QByteArray("AskForPercentages=true") << false;
+    QTest::newRow("yes") << QByteArray("AskForPercentages=yes") << false;
+    QTest::newRow("empty") << QByteArray("AskForPercentages=") << false;
+    QTest::newRow("missing") << QByteArray("") << false;
+}
+
+void TestSettings::askForPercentages()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, loaded);
+    const TSettings s = loadFrom("[Settings]\n" + line + "\n");
+    QCOMPARE(s.AskForPercentages, loaded);
+}
+
+void TestSettings::textValues_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("totalsColour");
+    QTest::newRow("empty separator kept")
+        << QByteArray("[Settings]\nAgentsSeparator=\n") << "" << "clGreen";
+    QTest::newRow("several characters")
+        << QByteArray("[Settings]\nAgentsSeparator=&&\n") << "&&" << "clGreen";
+    QTest::newRow("value after the first equals sign")
+        << QByteArray("[Settings]\nAgentsSeparator==\n") << "=" << "clGreen";
+    QTest::newRow("colour text unchanged")
+        << QByteArray("[Settings]\nclrTotalsRow=clgreen\n") << "&" << "clgreen";
+    QTest::newRow("bad colour text loads as it is")
+        << QByteArray("[Settings]\nclrTotalsRow=pink\n") << "&" << "pink";
+    QTest::newRow("names in any case")
+        << QByteArray("[SETTINGS]\nagentsseparator=+\nCLRTOTALSROW=$00FF00\n") << "+" << "$00FF00";
+    QTest::newRow("CR LF lines")
+        << QByteArray("[Settings]\r\nAgentsSeparator=/\r\nclrTotalsRow=clRed\r\n") << "/" << "clRed";
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF[Settings]\nAgentsSeparator=\xC2\xA7\n") << QString(QChar(0xA7)) << "clGreen";
+    QTest::newRow("first of two sections wins")
+        << QByteArray("[Settings]\nAgentsSeparator=1\n[Settings]\nAgentsSeparator=2\n") << "1" << "clGreen";
+    QTest::newRow("comment line ignored")
+        << QByteArray("[Settings]\n;AgentsSeparator=#\n") << "&" << "clGreen";
+}
+
+void TestSettings::textValues()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, separator);
+    QFETCH(QString, totalsColour);
+    const TSettings s = loadFrom(content);
+    QCOMPARE(s.AgentsSeparator, separator);
+    QCOMPARE(s.clrTotalsRow, totalsColour);
+}
+
+void TestSettings::valueCappedAt2047()
+{
+    const QByteArray longValue(3000, 'a');
+    const TSettings s = loadFrom("[Settings]\nAgentsSeparator=" + longValue + "\n");
+    QCOMPARE(s.AgentsSeparator, QString(2047, QLatin1Char('a')));
+}
+
+void TestSettings::loadsEveryPercentageKey()
+{
+    QByteArray content = "[Settings]\n";
+    for (int i = 6; i < kKeysInOrder.size(); ++i)
+        content += kKeysInOrder[i].toLatin1() + '=' + QByteArray::number(i) + '\n';
+    const TSettings s = loadFrom(content);
+    int i = 6;
+    for (int n = 2; n <= 5; ++n)
+        for (int p = 1; p <= n; ++p, ++i)
+            QCOMPARE(int(s.percentage(n, p)), i);
+}
+
+void TestSettings::saveFromScratch()
+{
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.SaveSettings();
+    const QByteArray expected =
+        "[Settings]\nAgentsSeparator=&\nAskForPercentages=0\nclrAgentsColumn=clWhite\n"
+        "clrAgentsRow=clWhite\nclrHighlightedSplitRows=clRed\nclrTotalsRow=clGreen\n"
+        "TwoAgents_Per1=50\nTwoAgents_Per2=50\nThreeAgents_Per1=33\nThreeAgents_Per2=33\n"
+        "ThreeAgents_Per3=33\nFourAgents_Per1=25\nFourAgents_Per2=25\nFourAgents_Per3=25\n"
+        "FourAgents_Per4=25\nFiveAgents_Per1=20\nFiveAgents_Per2=20\nFiveAgents_Per3=20\n"
+        "FiveAgents_Per4=20\nFiveAgents_Per5=20\n";
+    QCOMPARE(readFile(iniPath()), expected);
+}
+
+void TestSettings::saveRoundTrip()
+{
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.AgentsSeparator = QString::fromUtf8("\u20AC");
+    s.AskForPercentages = true;
+    s.clrTotalsRow = QStringLiteral("clgreen");
+    s.clrAgentsRow = ColorToString(ColorValue::rgb(64, 255, 128));
+    s.setPercentage(2, 1, 300);
+    s.setPercentage(5, 5, 255);
+    s.SaveSettings();
+
+    const QByteArray bytes = readFile(iniPath());
+    QVERIFY(bytes.contains("AskForPercentages=1\n"));
+    QVERIFY(bytes.contains("clrTotalsRow=clgreen\n"));
+    QVERIFY(bytes.contains("clrAgentsRow=$0080FF40\n"));
+    QVERIFY(bytes.contains("TwoAgents_Per1=44\n"));
+    QVERIFY(bytes.contains("FiveAgents_Per5=255\n"));
+    QVERIFY(bytes.contains("AgentsSeparator=\xE2\x82\xAC\n"));
+
+    TSettings t(iniPath());
+    t.LoadSettings();
+    QCOMPARE(t.AgentsSeparator, s.AgentsSeparator);
+    QCOMPARE(t.AskForPercentages, true);
+    QCOMPARE(t.clrTotalsRow, QStringLiteral("clgreen"));
+    QCOMPARE(StringToColor(t.clrAgentsRow), ColorValue::rgb(64, 255, 128));
+    QCOMPARE(t.TwoAgents_Per1, quint8(44));
+    QCOMPARE(t.FiveAgents_Per5, quint8(255));
+}
+
+void TestSettings::saveKeepsOtherLinesAndPositions()
+{
+    const QByteArray before =
+        "; my settings\n"
+        "[Window]\n"
+        "Left=10\n"
+        "\n"
+        "[Settings]\n"
+        "TwoAgents_Per1=60\n"
+        "Extra=keep me\n"
+        "agentsseparator=|\n"
+        "\n"
+        "[Last]\n"
+        "Key=Value\n";
+    TSettings s = loadFrom(before);
+    QCOMPARE(s.TwoAgents_Per1, quint8(60));
+    QCOMPARE(s.AgentsSeparator, QStringLiteral("|"));
+    s.TwoAgents_Per1 = 70;
+    s.SaveSettings();
+
+    const QStringList lines = QString::fromUtf8(readFile(iniPath())).split(u'\n');
+    QCOMPARE(lines.mid(0, 8), QStringList({"; my settings", "[Window]", "Left=10", "",
+                                           "[Settings]", "TwoAgents_Per1=70", "Extra=keep me",
+                                           "AgentsSeparator=|"}));
+    // The other 18 keys follow at the end of the section, in table order.
+    QStringList added;
+    for (const QString &key : kKeysInOrder)
+        if (key != "TwoAgents_Per1" && key != "AgentsSeparator")
+            added << key;
+    QStringList addedKeys;
+    for (int i = 8; i < 8 + added.size(); ++i)
+        addedKeys << lines[i].section(u'=', 0, 0);
+    QCOMPARE(addedKeys, added);
+    QCOMPARE(lines.mid(8 + added.size()), QStringList({"", "[Last]", "Key=Value", ""}));
+}
+
+void TestSettings::saveAddsMissingKeysToSection()
+{
+    // A file without the section gets it at the end, with all twenty keys.
+    writeFile(iniPath(), "[Other]\r\nA=1\r\n");
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.SaveSettings();
+    const QStringList lines = QString::fromUtf8(readFile(iniPath())).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2 + 1 + 20 + 1);  // line breaks of the file kept
+    QCOMPARE(lines.mid(0, 3), QStringList({"[Other]", "A=1", "[Settings]"}));
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(lines[3 + i].section(u'=', 0, 0), kKeysInOrder[i]);
+}
+
+void TestSettings::saveCreatesMissingFolder()
+{
+    const QString path = m_dir->filePath(QStringLiteral("config/quorvane/quorvane.ini"));
+    TSettings s(path);
+    s.LoadSettings();
+    s.SaveSettings();
+    QVERIFY(readFile(path).startsWith("[Settings]\nAgentsSeparator=&\n"));
+}
+
+void TestSettings::saveFailsWhenPathIsFolder()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("quorvane.ini")));
+    TSettings s(iniPath());
+    s.LoadSettings();
+    QCOMPARE(s.AgentsSeparator, QStringLiteral("&"));
+    try {
+        s.SaveSettings();
+        QFAIL("no error raised");
+    } catch (const QvError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + iniPath());
+    }
+    QVERIFY(QFileInfo(iniPath()).isDir());
+}
+
+void TestSettings::saveFailsBelowRegularFile()
+{
+    const QString blocker = m_dir->filePath(QStringLiteral("plain"));
+    writeFile(blocker, "x");
+    const QString path = blocker + QStringLiteral("/sub/quorvane.ini");
+    TSettings s(path);
+    s.LoadSettings();
+    try {
+        s.SaveSettings();
+        QFAIL("no error raised");
+    } catch (const QvError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + path);
+    }
+    QCOMPARE(readFile(blocker), QByteArray("x"));
+}
+
+void TestSettings::failedWriteKeepsOldFile()
+{
+    const QByteArray before = "[Settings]\nAgentsSeparator=|\n[Other]\nKey=" + QByteArray(100, 'v') + "\n";
+    writeFile(iniPath(), before);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.AgentsSeparator = QStringLiteral("+");
+    {
+        const FileSizeLimit limit(64);  // the new file needs far more
+        try {
+            s.SaveSettings();
+            QFAIL("no error raised");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + iniPath());
+        }
+    }
+    QCOMPARE(readFile(iniPath()), before);
+    // Nothing but the file itself is left in the folder.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvane.ini"});
+}
+
+void TestSettings::readsWindows1252File()
+{
+    const TSettings s = loadFrom("[Settings]\nAgentsSeparator=\xA7\x80\n");
+    QCOMPARE(s.AgentsSeparator, QString::fromUtf8("\u00A7\u20AC"));
+}
+
+void TestSettings::percentageAccessors_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("2/1") << 2 << 1 << 300 << 44;
+    QTest::newRow("3/3") << 3 << 3 << 256 << 0;
+    QTest::newRow("4/2") << 4 << 2 << -1 << 255;
+    QTest::newRow("5/5") << 5 << 5 << 40 << 40;
+}
+
+void TestSettings::percentageAccessors()
+{
+    QFETCH(int, n);
+    QFETCH(int, p);
+    QFETCH(qint32, stored);
+    QFETCH(int, kept);
+    TSettings s;
+    s.setPercentage(n, p, stored);
+    QCOMPARE(int(s.percentage(n, p)), kept);
+    // Only that field changed.
+    int nonZero = 0;
+    for (int m = 2; m <= 5; ++m)
+        for (int q = 1; q <= m; ++q)
+            nonZero += s.percentage(m, q) != 0;
+    QCOMPARE(nonZero, kept != 0 ? 1 : 0);
+    // Places outside the table are ignored and read as 0.
+    s.setPercentage(2, 3, 9);
+    s.setPercentage(6, 1, 9);
+    s.setPercentage(3, 0, 9);
+    QCOMPARE(s.percentage(2, 3), quint8(0));
+    QCOMPARE(s.percentage(6, 1), quint8(0));
+    QCOMPARE(s.percentage(3, 0), quint8(0));
+    QCOMPARE(s.percentage(1, 1), quint8(0));
+}
+
+void TestSettings::defaultPath()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    QCOMPARE(TSettings::DefaultPath(), QDir(exeDir).filePath(QStringLiteral("quorvane.ini")));
+
+    // A folder that cannot be written falls back to the configuration folder.
+    const QString missing = m_dir->filePath(QStringLiteral("no-such-folder"));
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("cfg")).toUtf8());
+    QCOMPARE(TSettings::DefaultPath(missing), m_dir->filePath(QStringLiteral("cfg/quorvane/quorvane.ini")));
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(TSettings::DefaultPath(missing), QDir::homePath() + QStringLiteral("/.config/quorvane/quorvane.ini"));
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
