@@ -90,7 +90,7 @@ QString GetAgent(int index, QStringView list, QStringView separator)
     return pieces[index].toString();
 }
 
-QString AgentKey(QStringView name)
+void AgentKeyInto(QStringView name, QString &buffer)
 {
     bool ascii = true;
     for (QChar c : name) {
@@ -99,16 +99,23 @@ QString AgentKey(QStringView name)
             break;
         }
     }
-    if (ascii) {
-        QString key(name.size(), Qt::Uninitialized);
-        QChar *out = key.data();
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t c = name[i].unicode();
-            out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-        }
-        return key;
+    if (!ascii) {
+        buffer = name.toString().normalized(QString::NormalizationForm_C).toCaseFolded();
+        return;
     }
-    return name.toString().normalized(QString::NormalizationForm_C).toCaseFolded();
+    buffer.resize(name.size());
+    QChar *out = buffer.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+}
+
+QString AgentKey(QStringView name)
+{
+    QString key;
+    AgentKeyInto(name, key);
+    return key;
 }
 
 int AgentPosition(QStringView name, QStringView list, QStringView separator)

@@ -25,6 +25,8 @@ QString GetAgent(int index, QStringView list, QStringView separator);
 // case folding, so "Émile" and "émile" are one agent). Used wherever names are
 // merged into columns or matched against a line.
 QString AgentKey(QStringView name);
+// The same key written into buffer (reused, so a lookup allocates nothing).
+void AgentKeyInto(QStringView name, QString &buffer);
 
 // The pieces of a list as views into it, trimmed (count = CountAgents).
 using AgentPieces = QVarLengthArray<QStringView, 8>;

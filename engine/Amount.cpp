@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
 
 namespace {
 
@@ -60,91 +61,81 @@ void NumberFormat::setOverride(const std::optional<NumberFormat> &format)
 
 std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
 {
-    // Syntax check and a plain ASCII copy ("-123.45e6") at the same time.
-    char buf[96];
-    int len = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    const char16_t *const dec = decimal.utf16();
+    const qsizetype decLen = decimal.size();
+
+    while (p < end && *p == u' ')
+        ++p;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
+    if (p < end && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
     }
+    // Mantissa: up to 19 significant digits exactly in a 64-bit integer.
+    const char16_t *const digitsBegin = p;
     std::uint64_t mantissa = 0;
-    int significant = 0;       // digits taken into mantissa
-    int exponentShift = 0;     // decimal exponent correction
+    int significant = 0;
+    int shift = 0;          // decimal exponent correction
     bool exact = true;
     int digits = 0;
     bool point = false;
-    if (negative)
-        buf[len++] = '-';
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
         if (isDigit(c)) {
             ++digits;
-            if (len < 80)
-                buf[len++] = char(c);
-            else
-                return std::nullopt;  // absurdly long amount
-            const int d = c - u'0';
+            const unsigned d = unsigned(c - u'0');
             if (significant == 0 && d == 0) {
-                if (point)
-                    --exponentShift;
-                continue;
-            }
-            if (significant < 19) {
-                mantissa = mantissa * 10 + std::uint64_t(d);
+                shift -= point;
+            } else if (significant < 19) {
+                mantissa = mantissa * 10 + d;
                 ++significant;
-                if (point)
-                    --exponentShift;
+                shift -= point;
             } else {
-                if (d != 0)
-                    exact = false;
-                if (!point)
-                    ++exponentShift;
+                exact = exact && d == 0;
+                shift += !point;
             }
             continue;
         }
-        if (!point && !decimal.isEmpty() && text.mid(i).startsWith(decimal)) {
+        if (!point && decLen > 0 && end - p >= decLen && *p == dec[0]
+            && (decLen == 1 || QStringView(p, decLen) == decimal)) {
             point = true;
-            if (len < 80)
-                buf[len++] = '.';
-            i += decimal.size() - 1;
+            p += decLen - 1;
             continue;
         }
         break;
     }
     if (digits == 0)
         return std::nullopt;
+    const char16_t *const digitsEnd = p;
     int exponent = 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        ++p;
         bool expNegative = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            expNegative = text[i] == u'-';
-            ++i;
+        if (p < end && (*p == u'+' || *p == u'-')) {
+            expNegative = *p == u'-';
+            ++p;
         }
         int expDigits = 0;
-        while (i < n && isDigit(text[i].unicode())) {
+        while (p < end && isDigit(*p)) {
             if (exponent < 100000)
-                exponent = exponent * 10 + (text[i].unicode() - u'0');
+                exponent = exponent * 10 + int(*p - u'0');
             ++expDigits;
-            ++i;
+            ++p;
         }
         if (expDigits == 0)
             return std::nullopt;
         if (expNegative)
             exponent = -exponent;
     }
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i != n)
+    while (p < end && *p == u' ')
+        ++p;
+    if (p != end)
         return std::nullopt;
 
     long double value;
-    const int e10 = exponentShift + exponent;
+    const int e10 = shift + exponent;
     if (mantissa == 0) {
         value = 0.0L;
     } else if (exact && e10 >= -27 && e10 <= 27) {
@@ -152,8 +143,20 @@ std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
         const long double m = static_cast<long double>(mantissa);
         value = e10 >= 0 ? m * exactPowers()[e10] : m / exactPowers()[-e10];
     } else {
-        len += std::snprintf(buf + len, sizeof buf - size_t(len), "e%d", exponent);
-        value = std::fabs(parseSlow(buf));
+        // Long or extreme amounts: the C library's exact conversion.
+        std::string buf;
+        buf.reserve(size_t(digitsEnd - digitsBegin) + 16);
+        for (const char16_t *q = digitsBegin; q < digitsEnd; ++q) {
+            if (isDigit(*q)) {
+                buf.push_back(char(*q));
+            } else {
+                buf.push_back('.');
+                q += decLen - 1;
+            }
+        }
+        buf += 'e';
+        buf += std::to_string(exponent);
+        value = parseSlow(buf.c_str());
     }
     // An amount beyond the range of a double cannot be split or summed.
     if (!std::isfinite(value) || value > static_cast<long double>(DBL_MAX))
@@ -172,7 +175,13 @@ double RoundToDecimals(double x, int decimals)
 {
     const double f = decimals == 1 ? 0.1 : 0.01;
     const long double q = static_cast<long double>(x) / static_cast<long double>(f);
-    const long double m = std::nearbyintl(q);  // ties to even in the default mode
+    // Nearest whole number, ties to even (the default rounding mode).
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    long double m;
+    __asm__("frndint" : "=t"(m) : "0"(q));
+#else
+    const long double m = std::nearbyintl(q);
+#endif
     return static_cast<double>(m * static_cast<long double>(f));
 }
 
@@ -184,6 +193,42 @@ QString FormatAmount(double v, QStringView decimal)
         return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (v == 0)
         return QStringLiteral("0");
+
+    // Whole cents (every share and most sums): v is the double nearest to
+    // m / 100 with |m| < 10^15, so its 15 significant digits are those of m.
+    if (std::fabs(v) < 1e13) {
+        const long long m = std::llround(v * 100.0);
+        if (m != 0 && static_cast<double>(m) / 100.0 == v) {
+            char buf[24];
+            unsigned long long a = static_cast<unsigned long long>(m < 0 ? -m : m);
+            char *q = buf + sizeof buf;
+            const unsigned cents = unsigned(a % 100);
+            a /= 100;
+            if (cents != 0) {
+                if (cents % 10 != 0)
+                    *--q = char('0' + cents % 10);
+                *--q = char('0' + cents / 10);
+            }
+            const char *fraction = q;
+            const qsizetype fractionLen = (buf + sizeof buf) - q;
+            char ibuf[24];
+            char *iq = ibuf + sizeof ibuf;
+            do {
+                *--iq = char('0' + a % 10);
+                a /= 10;
+            } while (a != 0);
+            QString out;
+            out.reserve(qsizetype((ibuf + sizeof ibuf) - iq) + fractionLen + decimal.size() + 1);
+            if (m < 0)
+                out.append(u'-');
+            out.append(QLatin1StringView(iq, (ibuf + sizeof ibuf) - iq));
+            if (fractionLen > 0) {
+                out.append(decimal);
+                out.append(QLatin1StringView(fraction, fractionLen));
+            }
+            return out;
+        }
+    }
 
     // 15 significant digits: d.dddddddddddddde[+-]x
     char sci[40];

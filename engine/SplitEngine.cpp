@@ -129,6 +129,14 @@ void SplitEngine::BuildGrid(QStringView text)
     QHash<QString, int> nameIndex;     // agent key -> index in names
     std::vector<int> offsets{0};
     std::vector<int> pieceAgent;       // index in names of each piece
+    QString key;                       // reused for every lookup
+    {
+        const qsizetype expected = text.count(u'\n') + 1;
+        agentLists.reserve(expected);
+        totals.reserve(expected);
+        offsets.reserve(size_t(expected) + 1);
+        pieceAgent.reserve(size_t(expected) * 3);
+    }
 
     forEachLine(text, [&](int number, QStringView raw) {
         QString collapsedStore;
@@ -156,7 +164,7 @@ void SplitEngine::BuildGrid(QStringView text)
             if (piece.isEmpty())
                 throw QvError(lineError(number, QStringLiteral("an agent name is empty (a doubled separator, "
                                                                "or a separator at the start or end).")), number);
-            const QString key = AgentKey(piece);
+            AgentKeyInto(piece, key);
             auto it = nameIndex.constFind(key);
             int index;
             if (it == nameIndex.constEnd()) {

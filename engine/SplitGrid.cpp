@@ -4,25 +4,8 @@
 
 int PlainTextMeasure::textWidth(const QString &text) const
 {
-    // Roughly the advance widths of an 8-point sans serif face.
-    int width = 0;
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'i': case u'l': case u'j': case u'.': case u',': case u'\'':
-        case u'I': case u'!': case u'|': case u':': case u';':
-            width += 2;
-            break;
-        case u' ': case u'f': case u't': case u'r': case u'-':
-            width += 3;
-            break;
-        case u'm': case u'w': case u'M': case u'W':
-            width += 9;
-            break;
-        default:
-            width += c.isUpper() ? 7 : 6;
-        }
-    }
-    return width;
+    // About the average advance of an 8-point sans serif face.
+    return int(text.size()) * 6;
 }
 
 SplitGrid::SplitGrid()
