@@ -8,6 +8,7 @@
 #include "ui/GridPainting.h"
 #include "ui/GridView.h"
 #include "ui/ImportTextbox.h"
+#include "ui/Unit2.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -134,7 +135,7 @@ void TfrmMain::buildAboutPanel()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 28, 417, 353);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/quorvane.jpg")));
+    Image1->setPixmap(TSplashScreen::ProgramPicture());
 
     btnAbouOK = flatButton(pnlAbout, "btnAbouOK", QStringLiteral("OK"), {1, 383, 421, 25});
     connect(btnAbouOK, &QPushButton::clicked, this, &TfrmMain::btnAbouOKClick);
@@ -181,6 +182,11 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::FormShow()
 {
+    if (SplashScreen) {
+        delete SplashScreen;
+        SplashScreen = nullptr;
+    }
+    activateWindow();
     Grid->setFocus(Qt::OtherFocusReason);
 }
 

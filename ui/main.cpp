@@ -1,1 +1,60 @@
-int main() { return 0; }
+// Start-up: the splash window with the program's picture for 2500 ms, then
+// the main window and the event loop.
+
+#include "settings/Settings.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
+
+namespace {
+
+// QUORVANE_NO_SPLASH=1 (or --no-splash) skips the wait, for tests and
+// benchmarks that start the program many times.
+bool skipSplashWait(int argc, char **argv)
+{
+    if (qEnvironmentVariableIntValue("QUORVANE_NO_SPLASH") == 1)
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--no-splash") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Shows the splash window and makes sure its picture is on screen: the
+// window system maps a new window asynchronously, so wait (briefly) until
+// it is exposed before painting it.
+void showSplash(TSplashScreen *splash)
+{
+    splash->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!(splash->windowHandle() && splash->windowHandle()->isExposed()) && timer.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(5);
+    }
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+
+    SplashScreen = new TSplashScreen;
+    showSplash(SplashScreen);
+    if (!skipSplashWait(argc, argv))
+        QThread::msleep(2500);  // the splash does not react during the wait
+
+    TfrmMain window(TSettings::DefaultPath());
+    window.show();  // FormShow destroys the splash and focuses the grid
+    return app.exec();
+}

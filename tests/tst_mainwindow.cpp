@@ -1,0 +1,498 @@
+// The main window: start state, command bar and overlay panels, the import
+// road, Clear Grid, Save Grid, closing, files dropped on the window.
+
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+const QString twoAndFour = QStringLiteral("Ann & Bob total 100\nCy total 50\nAnn & Bob & Cy & Dee total 200\n");
+}
+
+class TestMainWindow : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { open(); }
+    void cleanup() { close(); }
+
+    void startState()
+    {
+        QCOMPARE(w->objectName(), QStringLiteral("frmMain"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane V1.01"));
+        QCOMPARE(w->size(), QSize(912, 506));
+        QCOMPARE(bar(), idle());
+        QCOMPARE(manualCaption(), QStringLiteral("Start Manual Split"));
+        QCOMPARE(child<QWidget>("pnlControls")->geometry(), QRect(0, 0, 912, 41));
+        QCOMPARE(grid()->geometry(), QRect(0, 41, 912, 465));
+        QVERIFY(grid()->hasFocus());
+        for (const char *name : {"pnlSettings", "pnlImportData", "pnlAbout", "pnlTwoAgentsSplitSettings",
+                                 "pnlThreeAgentsSplitSettings", "pnlFourAgentsSplitSettings",
+                                 "pnlFiveAgentsSplitSettings"})
+            QVERIFY2(!panel(name)->isVisible(), name);
+        QVERIFY(!w->PendingTwo && !w->PendingThree && !w->PendingFour && !w->PendingFive);
+        QCOMPARE(model().ColCount(), 5);
+        QCOMPARE(model().RowCount(), 5);
+        // The settings panel was filled from the (missing) file's defaults.
+        QCOMPARE(edit("txtThreeAgents_Per2")->text(), QStringLiteral("33"));
+        QCOMPARE(edit("txtAgentsSeparator")->text(), QStringLiteral("&"));
+    }
+
+    void commandBarLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("import") << "btnImportData" << "Import Data" << QRect(8, 8, 81, 25);
+        QTest::newRow("save") << "btnSaveGrid" << "Save Grid" << QRect(104, 8, 81, 25);
+        QTest::newRow("clear") << "btnClearGrid" << "Clear Grid" << QRect(196, 8, 81, 25);
+        QTest::newRow("manual") << "btnStartManualSplit" << "Start Manual Split" << QRect(292, 8, 97, 25);
+        QTest::newRow("global") << "btnGlobalSplit" << "Global Split" << QRect(400, 8, 81, 25);
+        QTest::newRow("settings") << "btnSplitSettings" << "Split Settings" << QRect(488, 8, 81, 25);
+        QTest::newRow("about") << "btnAbout" << "About" << QRect(584, 8, 81, 25);
+        QTest::newRow("exit") << "btnExit" << "Exit" << QRect(676, 8, 81, 25);
+    }
+    void commandBarLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        QPushButton *b = button(name.toLatin1().constData());
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->geometry(), geometry);
+        QVERIFY(b->isFlat());
+        QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("pnlControls"));
+    }
+
+    void commandBarOrderAndBevels()
+    {
+        for (int i = 0; i + 1 < 8; ++i)
+            QCOMPARE(button(barButtons()[i])->nextInFocusChain(), button(barButtons()[i + 1]));
+        const QList<QPair<const char *, QPoint>> bevels{{"Bevel1", {96, 4}}, {"Bevel2", {284, 3}}, {"Bevel3", {576, 3}}};
+        for (const auto &b : bevels) {
+            auto *frame = child<QFrame>(b.first);
+            QCOMPARE(frame->frameShape(), QFrame::VLine);
+            QCOMPARE(frame->frameShadow(), QFrame::Sunken);
+            QCOMPARE(frame->geometry(), QRect(b.second, QSize(9, 34)));
+        }
+    }
+
+    void panelLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("settings") << "pnlSettings" << "Settings" << QRect(294, 13, 324, 481) << true;
+        QTest::newRow("import") << "pnlImportData" << "Import Data" << QRect(261, 35, 391, 437) << true;
+        QTest::newRow("two") << "pnlTwoAgentsSplitSettings" << "Two Agents Split Pecentages" << QRect(342, 187, 229, 131) << false;
+        QTest::newRow("three") << "pnlThreeAgentsSplitSettings" << "Three Agents Split Pecentages" << QRect(337, 175, 237, 155) << false;
+        QTest::newRow("four") << "pnlFourAgentsSplitSettings" << "Four Agents Split Pecentages" << QRect(336, 165, 239, 175) << false;
+        QTest::newRow("five") << "pnlFiveAgentsSplitSettings" << "Five Agents Split Pecentages" << QRect(336, 154, 239, 199) << false;
+        QTest::newRow("about") << "pnlAbout" << "About" << QRect(242, 46, 429, 415) << false;
+    }
+    void panelLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, closeButton);
+        CaptionPanel *p = panel(name.toLatin1().constData());
+        QCOMPARE(p->caption(), caption);
+        QCOMPARE(p->geometry(), geometry);
+        QCOMPARE(p->closeButton() != nullptr, closeButton);
+        QCOMPARE(p->tag(), 0);
+        QCOMPARE(p->parentWidget(), static_cast<QWidget *>(w.get()));
+    }
+
+    void importPanelLayout()
+    {
+        QCOMPARE(child<QLabel>("Label33")->text(), QStringLiteral("Paste the data in the textbox below or"));
+        QCOMPARE(button("btnImportDataFromFile")->text(), QStringLiteral("Import data from file"));
+        QCOMPARE(button("btnImportDataFromFile")->geometry(), QRect(205, 32, 120, 21));
+        QCOMPARE(textbox()->geometry(), QRect(8, 64, 365, 329));
+        QVERIFY(textbox()->font().fixedPitch() || QFontInfo(textbox()->font()).fixedPitch());
+        QCOMPARE(button("btnImportDataFromTextbox")->text(), QStringLiteral("Import data from the textbox"));
+        QCOMPARE(button("btnImportDataFromTextbox")->geometry(), QRect(120, 396, 145, 25));
+        QCOMPARE(child<QLabel>("Image1")->geometry(), QRect(4, 28, 417, 353));
+        QCOMPARE(button("btnAbouOK")->geometry(), QRect(1, 383, 421, 25));
+        QCOMPARE(button("btnAbouOK")->text(), QStringLiteral("OK"));
+    }
+
+    // The whole import road with each answer to the two questions.
+    void importRoad_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QString>("annBobRow");   // shares of row 1, "Ann|Bob"
+        QTest::addColumn<QString>("barAfter");
+        QTest::addColumn<int>("popupShown");
+        const QString q1 = QStringLiteral("Auto calculate the splits?");
+        const QString q2 = QStringLiteral("Use default split percentages?");
+        QTest::newRow("no") << QList<bool>{false} << QStringList{q1} << "|" << ready() << 0;
+        QTest::newRow("yes yes") << QList<bool>{true, true} << QStringList{q1, q2} << "50|50" << ready() << 0;
+        QTest::newRow("yes no") << QList<bool>{true, false} << QStringList{q1, q2} << "|" << busy() << 2;
+    }
+    void importRoad()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, annBobRow);
+        QFETCH(QString, barAfter);
+        QFETCH(int, popupShown);
+
+        click("btnImportData");
+        QVERIFY(panel("pnlImportData")->isVisible());
+        QCOMPARE(bar(), busy());
+        QVERIFY(textbox()->hasFocus());
+        QCOMPARE(panel("pnlImportData")->tag(), 1);
+
+        textbox()->setPlainText(twoAndFour);
+        Dialogs::setNextAnswers(answers);
+        click("btnImportDataFromTextbox");
+
+        QVERIFY(!panel("pnlImportData")->isVisible());
+        QCOMPARE(shown(QStringLiteral("ask")), questions);
+        QCOMPARE(bar(), barAfter);
+        QCOMPARE(model().ColCount(), 6);
+        QCOMPARE(model().RowCount(), 6);
+        QCOMPARE(cell(2, 0), QStringLiteral("Ann"));
+        QCOMPARE(cell(5, 4), QStringLiteral("Dee"));
+        QCOMPARE(cell(4, 2), QStringLiteral("50"));  // one-agent line
+        QCOMPARE(cell(2, 1) + '|' + cell(3, 1), annBobRow);
+        QCOMPARE(cell(1, totalsRow()), QStringLiteral("350"));
+        for (int n = 2; n <= 5; ++n)
+            QCOMPARE(w->popup(n)->isVisible(), n == popupShown);
+        if (popupShown) {
+            QVERIFY(w->popupBox(popupShown, 1)->hasFocus());
+            QVERIFY(w->PendingTwo && w->PendingFour);
+            QVERIFY(!w->PendingThree && !w->PendingFive);
+        }
+        // The marker outlives the import.
+        QCOMPARE(panel("pnlImportData")->tag(), 1);
+    }
+
+    void importPanelOpensEmpty()
+    {
+        import(twoAndFour, {false});
+        click("btnImportData");
+        QVERIFY(textbox()->toPlainText().isEmpty());
+        QVERIFY(textbox()->hasFocus());
+    }
+
+    void importLeavesManualModeAsItWas()
+    {
+        import(twoAndFour, {false});
+        click("btnStartManualSplit");
+        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
+        import(twoAndFour, {false});
+        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
+        QCOMPARE(bar(), ready());
+    }
+
+    void importAllSingleOrLongLines()
+    {
+        import(QStringLiteral("Ann total 5\nA & B & C & D & E & F total 60"), {true, false});
+        for (int n = 2; n <= 5; ++n)
+            QVERIFY(!w->popup(n)->isVisible());
+        QCOMPARE(bar(), ready());
+    }
+
+    void failedImportKeepsTextAndSelectsLine()
+    {
+        import(twoAndFour, {true, true});
+        const QString before = cell(2, 1);
+        const QString text = QStringLiteral("Ann & Bob total 10\n\nCy total abc\nDee total 4");
+        click("btnImportData");
+        textbox()->setPlainText(text);
+        Dialogs::setNextAnswers({true, true});
+        click("btnImportDataFromTextbox");
+
+        const QStringList errors = shown(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Line 3:")), qPrintable(errors.first()));
+        QVERIFY(shown(QStringLiteral("ask")).isEmpty());
+        QVERIFY(panel("pnlImportData")->isVisible());
+        QCOMPARE(bar(), busy());
+        QCOMPARE(textbox()->toPlainText(), text);
+        QCOMPARE(textbox()->textCursor().selectedText(), QStringLiteral("Cy total abc"));
+        QCOMPARE(cell(2, 1), before);  // the earlier grid stands
+
+        // Corrected and imported again.
+        textbox()->setPlainText(QStringLiteral("Ann & Bob total 10"));
+        Dialogs::setNextAnswers({true, true});
+        click("btnImportDataFromTextbox");
+        QCOMPARE(cell(2, 1), QStringLiteral("5"));
+        QCOMPARE(bar(), ready());
+    }
+
+    void importFromFile()
+    {
+        const QString path = dir->filePath(QStringLiteral("data.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Ann\t&\tBob\ttotal\t100\r\nCy total 7\r\n");
+        }
+        click("btnImportData");
+        Dialogs::setNextFileNames({path});
+        Dialogs::setNextAnswers({true, true});
+        click("btnImportDataFromFile");
+        QCOMPARE(shown(QStringLiteral("open")).size(), 1);
+        QVERIFY(!textbox()->toPlainText().contains(QLatin1Char('\t')));
+        QVERIFY(textbox()->toPlainText().startsWith(QStringLiteral("Ann  &  Bob  total  100")));
+        QCOMPARE(cell(2, 1), QStringLiteral("50"));
+        QCOMPARE(cell(4, 2), QStringLiteral("7"));
+        QCOMPARE(bar(), ready());
+    }
+
+    void importFromFileCancelledImportsNothing()
+    {
+        click("btnImportData");
+        textbox()->setPlainText(twoAndFour);
+        Dialogs::setNextFileNames({QString()});
+        Dialogs::setNextAnswers({false});
+        click("btnImportDataFromFile");
+        QCOMPARE(shown(QStringLiteral("ask")), QStringList{QStringLiteral("Auto calculate the splits?")});
+        QCOMPARE(model().RowCount(), 3);
+        QCOMPARE(cell(0, 2), QStringLiteral("Grand Total"));
+    }
+
+    void importFromMissingFile()
+    {
+        click("btnImportData");
+        Dialogs::setNextFileNames({dir->filePath(QStringLiteral("missing.txt"))});
+        click("btnImportDataFromFile");
+        const QStringList errors = shown(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Cannot open file")));
+        QVERIFY(panel("pnlImportData")->isVisible());
+        QVERIFY(textbox()->toPlainText().isEmpty());
+        QVERIFY(shown(QStringLiteral("ask")).isEmpty());
+        QCOMPARE(bar(), busy());
+    }
+
+    void pastedTabsBecomeSpaces()
+    {
+        click("btnImportData");
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("Ann\t&\tBob total 4\r\nCy total 2"));
+        QApplication::clipboard()->setMimeData(mime);
+        textbox()->paste();
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann  &  Bob total 4\nCy total 2"));
+        QTest::keyClick(textbox(), Qt::Key_Tab);
+        QVERIFY(textbox()->toPlainText().endsWith(QStringLiteral("2  ")));
+    }
+
+    void droppedFileOpensImportPanel()
+    {
+        const QString path = dir->filePath(QStringLiteral("drop.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Ann & Bob total 8\n");
+        }
+        QVERIFY(w->loadDroppedFile(path));
+        QVERIFY(panel("pnlImportData")->isVisible());
+        QCOMPARE(panel("pnlImportData")->tag(), 1);
+        QCOMPARE(bar(), busy());
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann & Bob total 8\n"));
+        Dialogs::setNextAnswers({true, true});
+        click("btnImportDataFromTextbox");
+        QCOMPARE(cell(3, 1), QStringLiteral("4"));
+
+        // Not while another panel holds the command bar.
+        click("btnAbout");
+        QVERIFY(!w->loadDroppedFile(path));
+        QVERIFY(!panel("pnlImportData")->isVisible());
+    }
+
+    // Overlay-panel rule and its markers.
+    void aboutAtStart()
+    {
+        click("btnAbout");
+        QVERIFY(panel("pnlAbout")->isVisible());
+        QCOMPARE(bar(), busy());
+        QCOMPARE(panel("pnlAbout")->tag(), 1);
+        click("btnAbouOK");
+        QVERIFY(!panel("pnlAbout")->isVisible());
+        QCOMPARE(bar(), idle());
+        QCOMPARE(panel("pnlAbout")->tag(), 0);
+    }
+
+    void aboutAfterImport()
+    {
+        click("btnAbout");
+        click("btnAbouOK");
+        import(twoAndFour, {true, true});
+        click("btnStartManualSplit");
+        click("btnAbout");
+        QCOMPARE(panel("pnlAbout")->tag(), 0);
+        click("btnAbouOK");
+        QCOMPARE(bar(), ready());
+        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
+    }
+
+    void aboutWithStaleMarkerKeepsCaption()
+    {
+        import(twoAndFour, {true, true});
+        click("btnStartManualSplit");
+        panel("pnlAbout")->setTag(1);
+        click("btnAbout");
+        click("btnAbouOK");
+        QCOMPARE(bar(), idle());
+        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
+    }
+
+    void importPanelClosedAfterImport()
+    {
+        import(twoAndFour, {true, true});
+        click("btnStartManualSplit");
+        QCOMPARE(bar(), ready());
+        click("btnImportData");
+        QCOMPARE(panel("pnlImportData")->tag(), 1);  // kept from the first opening
+        textbox()->setPlainText(QStringLiteral("kept"));
+        QTest::mouseClick(panel("pnlImportData")->closeButton(), Qt::LeftButton);
+        QVERIFY(!panel("pnlImportData")->isVisible());
+        QCOMPARE(bar(), idle());
+        QCOMPARE(manualCaption(), QStringLiteral("Start Manual Split"));
+        QCOMPARE(panel("pnlImportData")->tag(), 0);
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(cell(2, 1), QStringLiteral("50"));  // the data stays
+    }
+
+    void clearGrid()
+    {
+        click("btnClearGrid");
+        QCOMPARE(bar(), idle());
+        import(twoAndFour, {true, true});
+        click("btnStartManualSplit");
+        textbox()->setPlainText(QStringLiteral("untouched"));
+        click("btnClearGrid");
+        QCOMPARE(bar(), idle());
+        QCOMPARE(manualCaption(), QStringLiteral("Start Manual Split"));
+        QCOMPARE(model().ColCount(), 5);
+        QCOMPARE(model().RowCount(), 5);
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                QVERIFY(cell(c, r).isEmpty());
+        QVERIFY(w->Engine->AgentLists().isEmpty());
+        QVERIFY(w->Engine->Agents().isEmpty());
+        QVERIFY(w->Engine->Totals().isEmpty());
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("untouched"));
+    }
+
+    // Save Grid: the extension rule and the file.
+    void saveGrid_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare") << "report" << "report.xls";
+        QTest::newRow("xls") << "report.xls" << "report.xls";
+        QTest::newRow("upper") << "report.XLS" << "report.XLS.xls";
+        QTest::newRow("other") << "my.data" << "my.data.xls";
+        QTest::newRow("dot") << "report." << "report..xls";
+        QTest::newRow("dotted folder") << "a.b/report" << "a.b/report.xls";
+    }
+    void saveGrid()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("a.b")));
+        import(twoAndFour, {true, true});
+        Dialogs::setNextFileNames({dir->filePath(chosen)});
+        click("btnSaveGrid");
+        QFile f(dir->filePath(written));
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(written));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.left(12), QByteArray::fromHex("090808000000100000000000"));
+        QVERIFY(bytes.endsWith(QByteArray::fromHex("0a000000")));
+        QVERIFY(bytes.contains("Grand Total"));
+        if (written != chosen)
+            QVERIFY(!QFile::exists(dir->filePath(chosen)));
+        QCOMPARE(bar(), ready());
+    }
+
+    void saveGridCancelledWritesNothing()
+    {
+        Dialogs::setNextFileNames({QString()});
+        click("btnSaveGrid");
+        QCOMPARE(shown(QStringLiteral("save")).size(), 1);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+    }
+
+    void saveGridFailureIsShown()
+    {
+        Dialogs::setNextFileNames({dir->filePath(QStringLiteral("no/such/folder/out"))});
+        click("btnSaveGrid");
+        const QStringList errors = shown(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Cannot create file")), qPrintable(errors.first()));
+        QCOMPARE(bar(), idle());
+    }
+
+    // Closing writes the settings file, by Exit and by the close button alike.
+    void closeWritesSettings()
+    {
+        QVERIFY(!QFile::exists(iniPath()));
+        click("btnExit");
+        QVERIFY(!w->isVisible());
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Settings/TwoAgents_Per1")).toString(), QStringLiteral("50"));
+        QCOMPARE(ini.value(QStringLiteral("Settings/clrTotalsRow")).toString(), QStringLiteral("clGreen"));
+        QVERIFY(shown(QStringLiteral("writeFailed")).isEmpty());
+    }
+
+    void closeButtonWritesSettingsOnce()
+    {
+        w->Settings->AgentsSeparator = QStringLiteral("+");
+        QVERIFY(w->close());
+        QVERIFY(iniFile().contains("AgentsSeparator=+"));
+        QFile::remove(iniPath());
+        // The window is closed; a second close does not write again.
+        w->close();
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void closeWhenSettingsCannotBeWritten()
+    {
+        // A folder stands where the settings file should be written.
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("taken")));
+        w->Settings->setPath(dir->filePath(QStringLiteral("taken")));
+        Dialogs::setNextWriteFailure({Dialogs::WriteFailure::Stay});
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QStringList failures = shown(QStringLiteral("writeFailed"));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().startsWith(QStringLiteral("Unable to write to")), qPrintable(failures.first()));
+
+        // Retry fails again; closing without saving ends it.
+        Dialogs::setNextWriteFailure({Dialogs::WriteFailure::Retry, Dialogs::WriteFailure::Discard});
+        QVERIFY(w->close());
+        QCOMPARE(shown(QStringLiteral("writeFailed")).size(), 3);
+        QVERIFY(!w->isVisible());
+        QVERIFY(QFileInfo(dir->filePath(QStringLiteral("taken"))).isDir());
+    }
+
+    void gridPaintsSplitCellsRed()
+    {
+        import(QStringLiteral("Ann & Bob total 100\nCy total 5"), {false});
+        w->resize(912, 506);
+        const QImage image = grid()->viewport()->grab().toImage();
+        // A point of the fill away from any text.
+        auto centre = [&](int c, int r) { return image.pixelColor(grid()->cellRect(c, r).topLeft() + QPoint(3, 3)); };
+        QCOMPARE(centre(2, 1), QColor(255, 0, 0));            // empty split cell
+        QCOMPARE(centre(4, model().RowCount() - 1).green(), 128);  // Grand Total row, clGreen
+        QCOMPARE(centre(4, 1), grid()->palette().color(QPalette::Base));  // Cy is not on row 1
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
