@@ -18,7 +18,14 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <memory>
 #include <vector>
+
+#include <limits.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,21 +124,54 @@ int run(const Options &options)
     for (const PercentageSet &set : options.percentages)
         applyPercentageSet(set, settings);
 
-    const QString text = readInput(options.input);
-    SplitEngine engine(settings);
-    engine.BuildGrid(text);
+    // The process ends right after the output is written: the grid of a large
+    // input (millions of cell strings) is left to the system instead of being
+    // freed string by string.
+    auto text = std::make_unique<QString>(readInput(options.input));
+    auto engine = std::make_unique<SplitEngine>(settings);
+    engine->BuildGrid(*text);
+    text.reset();
     if (options.split) {
-        engine.CalculateAllSplits();
-        engine.CalculateTotals();
+        engine->CalculateAllSplits();
+        engine->CalculateTotals();
     }
-    writeOutput(engine.grid(), options);
+    writeOutput(engine->grid(), options);
+    std::fflush(stdout);
+    (void)engine.release();
     return ExitOk;
+}
+
+// A grid of a million lines is millions of small heap strings. Backing the
+// heap with transparent huge pages halves the time spent touching that
+// memory; glibc reads this setting only at start-up, so the tool starts
+// itself once more with it set. Nothing changes when that fails.
+void useHugePageHeap(char *argv[])
+{
+    static const char Marker[] = "QUORVANE_SPLIT_HUGEPAGES";
+    static const char Tunable[] = "glibc.malloc.hugetlb";
+    if (std::getenv(Marker)) return;
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, Tunable)) return;
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    self[n] = '\0';
+    std::string value = tunables && *tunables ? std::string(tunables) + ':' : std::string();
+    value += Tunable;
+    value += "=1";
+    ::setenv("GLIBC_TUNABLES", value.c_str(), 1);
+    ::setenv(Marker, "1", 1);
+    ::execv(self, argv);
+    // Still here: carry on without.
+    if (tunables) ::setenv("GLIBC_TUNABLES", tunables, 1);
+    else ::unsetenv("GLIBC_TUNABLES");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    useHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-split"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
@@ -184,7 +224,11 @@ int main(int argc, char *argv[])
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // The first line names the program as users type it, not its full path.
+        QString help = parser.helpText();
+        const qsizetype firstBreak = help.indexOf(u'\n');
+        help.replace(0, firstBreak, QStringLiteral("Usage: quorvane-split [options] [FILE]"));
+        std::fputs(help.toUtf8().constData(), stdout);
         return ExitOk;
     }
     if (parser.isSet(versionOption)) {
