@@ -1,5 +1,12 @@
 #include "engine/Cp1252.h"
 
+#include <array>
+#include <cstdint>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Characters of the bytes 0x80 to 0x9F; undefined bytes keep their number.
@@ -60,16 +67,44 @@ inline bool isPair(const char16_t *p, const char16_t *end)
 
 } // namespace
 
+void AdviseLargeBuffer(void *data, qsizetype bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    if (bytes < qsizetype(4 * huge))
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (begin + std::uintptr_t(bytes)) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+QChar *DecodeCp1252To(QByteArrayView bytes, QChar *dst)
+{
+    static constexpr auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = (b >= 0x80 && b < 0xA0) ? kHighTable[b - 0x80] : char16_t(b);
+        return t;
+    }();
+    char16_t *out = reinterpret_cast<char16_t *>(dst);
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = table[in[i]];
+    return dst + n;
+}
+
 QString DecodeCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = in[i];
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHighTable[b - 0x80] : char16_t(b);
-    }
+    AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    DecodeCp1252To(bytes, text.data());
     return text;
 }
 
@@ -108,6 +143,7 @@ char *EncodeCp1252To(QStringView text, char *dst)
 QByteArray EncodeCp1252(QStringView text)
 {
     QByteArray bytes(Cp1252Length(text), Qt::Uninitialized);
+    AdviseLargeBuffer(bytes.data(), bytes.size());
     EncodeCp1252To(text, bytes.data());
     return bytes;
 }

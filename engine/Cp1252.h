@@ -10,9 +10,18 @@ QString DecodeCp1252(QByteArrayView bytes);
 // A character outside the code page becomes '?'.
 QByteArray EncodeCp1252(QStringView text);
 
+// Decodes bytes into dst, which must hold bytes.size() characters; returns
+// the end of the written characters.
+QChar *DecodeCp1252To(QByteArrayView bytes, QChar *dst);
+
 // Number of bytes EncodeCp1252 gives for text (one per character; a
 // surrogate pair is one character).
 qsizetype Cp1252Length(QStringView text);
 // Encodes text into dst, which must hold Cp1252Length(text) bytes; returns
 // the end of the written bytes.
 char *EncodeCp1252To(QStringView text, char *dst);
+
+// Asks the system to back a large buffer that is about to be filled with huge
+// pages, which makes touching it the first time much cheaper. Does nothing
+// for small buffers or where the hint is not available.
+void AdviseLargeBuffer(void *data, qsizetype bytes);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,7 +23,11 @@ QString cutAtNul(QString text)
 QString decodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    return cutAtNul(decoder.decode(bytes));
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return cutAtNul(std::move(text));
 }
 
 QString decodeBytes(QByteArrayView bytes)
@@ -38,10 +43,15 @@ QString decodeBytes(QByteArrayView bytes)
     if (const void *nul = std::memchr(bytes.data(), 0, size_t(bytes.size())))
         bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
 
+    // Decoded straight into one buffer, which the Windows-1252 reading
+    // reuses when the bytes are no UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString text(std::max(utf8.requiredSpace(bytes.size()), bytes.size()), Qt::Uninitialized);
+    AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar *end = utf8.appendToBuffer(text.data(), bytes);
     if (utf8.hasError())
-        text = DecodeCp1252(bytes);
+        end = DecodeCp1252To(bytes, text.data());
+    text.truncate(end - text.constData());
     return text;
 }
 
@@ -54,9 +64,23 @@ QString DecodeImportBytes(const QByteArray &bytes)
 
 QString ExpandTabs(QString text)
 {
-    if (text.contains(u'\t'))
-        text.replace(u'\t', QStringLiteral("  "));
-    return text;
+    const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = begin + text.size();
+    const qsizetype tabs = std::count(begin, end, u'\t');
+    if (tabs == 0)
+        return text;
+    QString expanded(text.size() + tabs, Qt::Uninitialized);
+    AdviseLargeBuffer(expanded.data(), expanded.size() * qsizetype(sizeof(QChar)));
+    char16_t *out = reinterpret_cast<char16_t *>(expanded.data());
+    for (const char16_t *p = begin; p < end; ++p) {
+        if (*p == u'\t') {
+            *out++ = u' ';
+            *out++ = u' ';
+        } else {
+            *out++ = *p;
+        }
+    }
+    return expanded;
 }
 
 QString LoadImportFile(const QString &path)
@@ -82,9 +106,15 @@ QString LoadImportFile(const QString &path)
 
 QStringList SplitLines(QStringView text)
 {
-    QStringList lines;
     const char16_t *begin = text.utf16();
     const char16_t *end = begin + text.size();
+
+    qsizetype breaks = 0;
+    for (const char16_t *p = begin; p < end; ++p)
+        breaks += (*p == u'\n') | (*p == u'\r');
+    QStringList lines;
+    lines.reserve(breaks + 1);
+
     const char16_t *start = begin;
     const char16_t *p = begin;
     while (p < end) {

@@ -50,47 +50,57 @@ void writeAll(QIODevice &out, const char *data, qsizetype size)
     }
 }
 
-// The whole file's bytes. The grid keeps its cells by row, so the stored
-// cells are first gathered per column to walk the grid column by column.
+// The whole file's bytes. The grid keeps its cells by row while the file
+// wants them column by column, so the grid is walked once to size every
+// column and once more, row by row, writing each record straight at its
+// place in its column's stretch of the buffer.
 QByteArray buildXls(const SplitGrid &grid)
 {
     const int cols = grid.ColCount();
     const int rows = grid.RowCount();
 
-    struct Stored { int row; const QString *text; qsizetype bytes; };
-    std::vector<std::vector<Stored>> byColumn(size_t(cols > 0 ? cols : 0));
-    qsizetype total = qsizetype(sizeof kBof) + qsizetype(sizeof kEof)
-                      + qsizetype(kLabelHeaderSize) * cols * rows;
+    std::vector<qsizetype> pos(size_t(cols > 0 ? cols : 0), 0);
     for (int r = 0; r < rows; ++r) {
         grid.forEachInRow(r, [&](int c, const QString &text) {
-            if (c < 0 || c >= cols || text.isEmpty())
-                return;
-            const qsizetype len = Cp1252Length(text);
-            byColumn[size_t(c)].push_back({r, &text, len});
-            total += len;
+            if (c >= 0 && c < cols)
+                pos[size_t(c)] += Cp1252Length(text);
         });
     }
+    qsizetype total = qsizetype(sizeof kBof);
+    for (qsizetype &p : pos) {
+        const qsizetype textBytes = p;
+        p = total;  // where the column's first record goes
+        total += qsizetype(kLabelHeaderSize) * rows + textBytes;
+    }
+    total += qsizetype(sizeof kEof);
 
     QByteArray bytes(total, Qt::Uninitialized);
-    char *p = bytes.data();
-    std::memcpy(p, kBof, sizeof kBof);
-    p += sizeof kBof;
-    for (int c = 0; c < cols; ++c) {
-        const std::vector<Stored> &stored = byColumn[size_t(c)];
-        size_t next = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (next < stored.size() && stored[next].row == r) {
-                const Stored &s = stored[next++];
-                p = putLabelHead(p, quint16(c), quint16(r), quint32(s.bytes));
-                p = EncodeCp1252To(*s.text, p);
-            } else {
-                p = putLabelHead(p, quint16(c), quint16(r), 0);
-            }
+    AdviseLargeBuffer(bytes.data(), bytes.size());
+    char *const base = bytes.data();
+    std::memcpy(base, kBof, sizeof kBof);
+
+    auto emptyRecords = [&](int from, int to, int r) {
+        for (int c = from; c < to; ++c) {
+            putLabelHead(base + pos[size_t(c)], quint16(c), quint16(r), 0);
+            pos[size_t(c)] += kLabelHeaderSize;
         }
+    };
+    for (int r = 0; r < rows; ++r) {
+        int next = 0;
+        grid.forEachInRow(r, [&](int c, const QString &text) {
+            if (c < next || c >= cols)
+                return;
+            emptyRecords(next, c, r);
+            char *head = base + pos[size_t(c)];
+            char *textStart = head + kLabelHeaderSize;
+            char *textEnd = EncodeCp1252To(text, textStart);
+            putLabelHead(head, quint16(c), quint16(r), quint32(textEnd - textStart));
+            pos[size_t(c)] = textEnd - base;
+            next = c + 1;
+        });
+        emptyRecords(next, cols, r);
     }
-    std::memcpy(p, kEof, sizeof kEof);
-    p += sizeof kEof;
-    Q_ASSERT(p == bytes.constData() + bytes.size());
+    std::memcpy(base + total - qsizetype(sizeof kEof), kEof, sizeof kEof);
     return bytes;
 }
 
