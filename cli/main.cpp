@@ -6,6 +6,7 @@
 #include "cli/Percentages.h"
 
 #include "engine/Error.h"
+#include "engine/HeapTuning.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
@@ -18,14 +19,8 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <memory>
 #include <vector>
-
-#include <limits.h>
-#include <unistd.h>
 
 namespace {
 
@@ -141,37 +136,11 @@ int run(const Options &options)
     return ExitOk;
 }
 
-// A grid of a million lines is millions of small heap strings. Backing the
-// heap with transparent huge pages halves the time spent touching that
-// memory; glibc reads this setting only at start-up, so the tool starts
-// itself once more with it set. Nothing changes when that fails.
-void useHugePageHeap(char *argv[])
-{
-    static const char Marker[] = "QUORVANE_SPLIT_HUGEPAGES";
-    static const char Tunable[] = "glibc.malloc.hugetlb";
-    if (std::getenv(Marker)) return;
-    const char *tunables = std::getenv("GLIBC_TUNABLES");
-    if (tunables && std::strstr(tunables, Tunable)) return;
-    char self[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    self[n] = '\0';
-    std::string value = tunables && *tunables ? std::string(tunables) + ':' : std::string();
-    value += Tunable;
-    value += "=1";
-    ::setenv("GLIBC_TUNABLES", value.c_str(), 1);
-    ::setenv(Marker, "1", 1);
-    ::execv(self, argv);
-    // Still here: carry on without.
-    if (tunables) ::setenv("GLIBC_TUNABLES", tunables, 1);
-    else ::unsetenv("GLIBC_TUNABLES");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    useHugePageHeap(argv);
+    UseHugePagesForHeap(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-split"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
