@@ -118,8 +118,7 @@ void TestGridView::navigationKeys()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QPoint, end);
-    m_model->setCurrent(start.x(), start.y());
-    m_grid->refresh();
+    m_grid->selectCell(start.x(), start.y());
     QSignalSpy clicked(m_grid, &GridView::cellClicked);
     QSignalSpy typed(m_grid, &GridView::keyTyped);
     QTest::keyClick(m_grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -310,9 +309,9 @@ void TestGridView::preparedFill()
 
 void TestGridView::refreshFollowsModel()
 {
-    m_model->setCurrent(9, 49);
-    m_grid->refresh();
+    m_grid->selectCell(9, 49);
     QVERIFY(m_grid->verticalScrollBar()->value() > 0);
+    QVERIFY(m_grid->horizontalScrollBar()->value() > 0);
     m_model->setColCount(3);
     m_model->setRowCount(4);
     m_grid->refresh();

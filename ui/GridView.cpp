@@ -63,9 +63,10 @@ void GridView::syncLayout() const
 
 void GridView::refresh()
 {
+    // The scroll position stays where the user left it; shrinking ranges
+    // pull it back inside.
     syncLayout();
     updateScrollBars();
-    ensureVisible(m_model->Col(), m_model->Row());
     viewport()->update();
 }
 
