@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -122,6 +123,15 @@ public:
         const QRect r = grid()->cellRect(col, row);
         QVERIFY2(!r.isNull(), "cell not visible");
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+    // The next widget that Tab moves to after w.
+    static QWidget *nextTabStop(QWidget *from)
+    {
+        QWidget *next = from->nextInFocusChain();
+        while (next != from && !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled()))
+            next = next->nextInFocusChain();
+        return next;
     }
 
     QByteArray iniFile() const

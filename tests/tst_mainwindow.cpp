@@ -118,7 +118,8 @@ private Q_SLOTS:
         QCOMPARE(button("btnImportDataFromFile")->text(), QStringLiteral("Import data from file"));
         QCOMPARE(button("btnImportDataFromFile")->geometry(), QRect(205, 32, 120, 21));
         QCOMPARE(textbox()->geometry(), QRect(8, 64, 365, 329));
-        QVERIFY(textbox()->font().fixedPitch() || QFontInfo(textbox()->font()).fixedPitch());
+        const QFontMetrics metrics(textbox()->font());
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("MMMM")));
         QCOMPARE(button("btnImportDataFromTextbox")->text(), QStringLiteral("Import data from the textbox"));
         QCOMPARE(button("btnImportDataFromTextbox")->geometry(), QRect(120, 396, 145, 25));
         QCOMPARE(child<QLabel>("Image1")->geometry(), QRect(4, 28, 417, 353));
@@ -208,6 +209,7 @@ private Q_SLOTS:
     void failedImportKeepsTextAndSelectsLine()
     {
         import(twoAndFour, {true, true});
+        Dialogs::log().clear();
         const QString before = cell(2, 1);
         const QString text = QStringLiteral("Ann & Bob total 10\n\nCy total abc\nDee total 4");
         click("btnImportData");

@@ -204,7 +204,7 @@ private Q_SLOTS:
             for (int p = 3; p <= n; ++p)
                 expected << w->popupBox(n, p);
             for (qsizetype i = 0; i + 1 < expected.size(); ++i)
-                QCOMPARE(expected[i]->nextInFocusChain(), expected[i + 1]);
+                QCOMPARE(nextTabStop(expected[i]), expected[i + 1]);
         }
     }
 
