@@ -64,11 +64,12 @@ QString DecodeImportBytes(const QByteArray &bytes)
 
 QString ExpandTabs(QString text)
 {
+    const qsizetype first = text.indexOf(u'\t');
+    if (first < 0)
+        return text;
     const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = begin + text.size();
-    const qsizetype tabs = std::count(begin, end, u'\t');
-    if (tabs == 0)
-        return text;
+    const qsizetype tabs = std::count(begin + first, end, u'\t');
     QString expanded(text.size() + tabs, Qt::Uninitialized);
     AdviseLargeBuffer(expanded.data(), expanded.size() * qsizetype(sizeof(QChar)));
     char16_t *out = reinterpret_cast<char16_t *>(expanded.data());
@@ -89,16 +90,26 @@ QString LoadImportFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw QvError(QvText::cannotOpen(QFileInfo(path).absoluteFilePath(), file.errorString()));
 
-    // A regular file is mapped and decoded in place; anything else is read.
-    if (file.size() > 0) {
-        if (uchar *data = file.map(0, file.size())) {
-            const QString text =
-                ExpandTabs(decodeBytes(QByteArrayView(reinterpret_cast<const char *>(data), file.size())));
-            file.unmap(data);
-            return text;
+    // A file of known size is read in one go into one buffer; anything else
+    // (a pipe, a device) is read to its end.
+    QByteArray bytes;
+    const qint64 size = file.size();
+    if (size > 0) {
+        bytes = QByteArray(size, Qt::Uninitialized);
+        AdviseLargeBuffer(bytes.data(), bytes.size());
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(bytes.data() + got, size - got);
+            if (n <= 0)
+                break;
+            got += n;
         }
+        bytes.truncate(got);
+        if (got == size)
+            bytes += file.readAll();  // the file grew meanwhile
+    } else {
+        bytes = file.readAll();
     }
-    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw QvError(QvText::cannotOpen(QFileInfo(path).absoluteFilePath(), file.errorString()));
     return DecodeImportBytes(bytes);
