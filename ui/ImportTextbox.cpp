@@ -10,7 +10,7 @@ ImportTextbox::ImportTextbox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(10);
+    font.setPixelSize(13);
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);

@@ -10,6 +10,7 @@
 #include "ui/ImportTextbox.h"
 #include "ui/Unit2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,6 +46,19 @@ QFrame *bevel(QWidget *parent, const char *name, int left, int top)
     return line;
 }
 
+// The window's font: 11 pixels high, the size the layout was drawn for, in a
+// face with the narrow metrics the captions were measured with when one is
+// installed, else the desktop's own.
+QFont windowFont()
+{
+    QFont font = QApplication::font();
+    QStringList families{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
+    families << font.family();
+    font.setFamilies(families);
+    font.setPixelSize(11);
+    return font;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
@@ -56,6 +70,7 @@ TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
     move(309, 134);
     resize(912, 506);
     setAcceptDrops(true);
+    setFont(windowFont());
     if (!frmMain)
         frmMain = this;
 
