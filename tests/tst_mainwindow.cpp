@@ -316,6 +316,38 @@ private Q_SLOTS:
         QVERIFY(!panel("pnlImportData")->isVisible());
     }
 
+    void dropEventsLoadTheFile()
+    {
+        const QString path = dir->filePath(QStringLiteral("drop.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Ann\t& Bob total 8\n");
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+
+        // On the window: the import panel opens with the file's text.
+        QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        QVERIFY(panel("pnlImportData")->isVisible());
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann  & Bob total 8\n"));
+
+        // On the editor: the text is replaced by the file's, not by its name.
+        textbox()->setPlainText(QStringLiteral("old"));
+        QDragEnterEvent enterEditor(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(textbox()->viewport(), &enterEditor);
+        QVERIFY(enterEditor.isAccepted());
+        QDragMoveEvent moveEditor(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(textbox()->viewport(), &moveEditor);
+        QDropEvent onEditor(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(textbox()->viewport(), &onEditor);
+        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann  & Bob total 8\n"));
+    }
+
     // Overlay-panel rule and its markers.
     void aboutAtStart()
     {
@@ -420,6 +452,17 @@ private Q_SLOTS:
         if (written != chosen)
             QVERIFY(!QFile::exists(dir->filePath(chosen)));
         QCOMPARE(bar(), ready());
+    }
+
+    void saveGridRemembersExtendedName()
+    {
+        QCOMPARE(w->saveGridName(), QString());
+        Dialogs::setNextFileNames({dir->filePath(QStringLiteral("report"))});
+        click("btnSaveGrid");
+        QCOMPARE(w->saveGridName(), dir->filePath(QStringLiteral("report.xls")));
+        Dialogs::setNextFileNames({QString()});
+        click("btnSaveGrid");
+        QCOMPARE(w->saveGridName(), dir->filePath(QStringLiteral("report.xls")));
     }
 
     void saveGridCancelledWritesNothing()

@@ -51,7 +51,8 @@ void TfrmMain::buildImportPanel()
 
     Label33 = new QLabel(QStringLiteral("Paste the data in the textbox below or"), pnlImportData);
     Label33->setObjectName(QStringLiteral("Label33"));
-    Label33->setGeometry(16, 36, 185, 13);
+    // Wide enough for its text in the window's font (178 as drawn).
+    Label33->setGeometry(16, 36, qMax(178, Label33->fontMetrics().horizontalAdvance(Label33->text()) + 2), 13);
 
     btnImportDataFromFile = new QPushButton(QStringLiteral("Import data from file"), pnlImportData);
     btnImportDataFromFile->setObjectName(QStringLiteral("btnImportDataFromFile"));

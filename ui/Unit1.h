@@ -105,6 +105,9 @@ public:
     // values in Settings; empty when no chain is pending.
     const std::optional<TSettings> &settingsBeforePopups() const { return m_settingsBeforePopups; }
 
+    // The name "Save Grid" offers next (the last one chosen, extended).
+    const QString &saveGridName() const { return m_saveName; }
+
     // Puts the file's text into the import editor, opening the import panel
     // first when it is closed and the command bar allows it. Used for files
     // dropped on the window or the editor. False when nothing was loaded.
