@@ -248,8 +248,9 @@ private Q_SLOTS:
         Dialogs::setNextAnswers({true, true});
         click("btnImportDataFromFile");
         QCOMPARE(shown(QStringLiteral("open")).size(), 1);
-        QVERIFY(!textbox()->toPlainText().contains(QLatin1Char('\t')));
-        QVERIFY(textbox()->toPlainText().startsWith(QStringLiteral("Ann  &  Bob  total  100")));
+        // Tabs became blanks: the names and the amount read as with spaces.
+        QCOMPARE(cell(0, 1), QStringLiteral("Ann & Bob"));
+        QCOMPARE(cell(1, 1), QStringLiteral("100"));
         QCOMPARE(cell(2, 1), QStringLiteral("50"));
         QCOMPARE(cell(4, 2), QStringLiteral("7"));
         QCOMPARE(bar(), ready());

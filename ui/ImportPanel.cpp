@@ -124,8 +124,11 @@ void TfrmMain::btnImportDataFromTextboxClick()
     }
     refreshGrid();
 
-    // The command bar stays disabled and the marker keeps its value.
+    // The command bar stays disabled and the marker keeps its value. The
+    // editor's lines are in the grid now; the panel empties the editor at
+    // its next opening anyway, so its document is released at once.
     pnlImportData->hide();
+    Textbox->clear();
 
     if (!Dialogs::ask(this, QStringLiteral("Auto calculate the splits?"))) {
         EnableCommandBar();
