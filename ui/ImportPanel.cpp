@@ -116,9 +116,10 @@ void TfrmMain::btnImportDataFromTextboxClick()
     } catch (const QvError &e) {
         // The engine refused a line and changed nothing: the panel stays
         // open with the text as typed, the failing line selected.
-        showError(e.message());
         if (e.line() > 0)
             Textbox->selectLine(e.line());
+        Textbox->setFocus(Qt::OtherFocusReason);
+        showError(e.message());
         Textbox->setFocus(Qt::OtherFocusReason);
         return;
     }
