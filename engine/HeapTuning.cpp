@@ -1,7 +1,8 @@
 #include "engine/HeapTuning.h"
 
+#include <cstdlib>  // defines __GLIBC__ on glibc systems
+
 #if defined(__linux__) && defined(__GLIBC__)
-#include <cstdlib>
 #include <unistd.h>
 #endif
 
