@@ -106,6 +106,17 @@ QByteArray buildXls(const SplitGrid &grid)
 
 } // namespace
 
+namespace {
+QvError cellTooLong(int col, int row, qsizetype bytes)
+{
+    return QvError(QStringLiteral("Cell (%1, %2) holds %3 bytes; a spreadsheet cell holds at most %4.")
+                       .arg(col)
+                       .arg(row)
+                       .arg(bytes)
+                       .arg(kMaxCellBytes));
+}
+} // namespace
+
 void CheckXlsLimits(const SplitGrid &grid)
 {
     if (grid.RowCount() > kMaxRows)
@@ -123,11 +134,7 @@ void CheckXlsLimits(const SplitGrid &grid)
                 return;
             const qsizetype len = Cp1252Length(text);
             if (len > kMaxCellBytes)
-                throw QvError(QStringLiteral("Cell (%1, %2) holds %3 bytes; a spreadsheet cell holds at most %4.")
-                                  .arg(c)
-                                  .arg(r)
-                                  .arg(len)
-                                  .arg(kMaxCellBytes));
+                throw cellTooLong(c, r, len);
         });
     }
 }
@@ -136,11 +143,7 @@ void WriteLabelRecord(QIODevice &out, quint16 col, quint16 row, const QString &t
 {
     const qsizetype len = Cp1252Length(text);
     if (len > kMaxCellBytes)
-        throw QvError(QStringLiteral("Cell (%1, %2) holds %3 bytes; a spreadsheet cell holds at most %4.")
-                          .arg(col)
-                          .arg(row)
-                          .arg(len)
-                          .arg(kMaxCellBytes));
+        throw cellTooLong(col, row, len);
     QByteArray record(kLabelHeaderSize + len, Qt::Uninitialized);
     char *p = putLabelHead(record.data(), col, row, quint32(len));
     EncodeCp1252To(text, p);

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "engine/Error.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
@@ -5,8 +6,6 @@
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -33,29 +32,6 @@ const QStringList kKeysInOrder = {
     "FiveAgents_Per2", "FiveAgents_Per3", "FiveAgents_Per4", "FiveAgents_Per5",
 };
 
-// Lowers the largest file size this process may write, so that a write fails
-// as on a full disk; the old limit comes back on destruction.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
