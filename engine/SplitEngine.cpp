@@ -73,6 +73,71 @@ bool needsCollapse(QStringView line)
     return false;
 }
 
+// Distinct agent keys of an import, each with its index in order of first
+// appearance. Open addressing with the hash kept beside each slot, so a
+// lookup compares texts only on a real hash match: the cost stays flat from
+// ten agents to tens of thousands.
+class KeyIndex
+{
+public:
+    KeyIndex() : m_slots(64) {}
+
+    // Index of key; a new key gets the next index.
+    int findOrAdd(QStringView key, bool *added)
+    {
+        const quint32 h = quint32(qHash(key));
+        size_t i = h & (m_slots.size() - 1);
+        while (m_slots[i].index >= 0) {
+            const Slot &slot = m_slots[i];
+            if (slot.hash == h && keyAt(slot.index) == key) {
+                *added = false;
+                return slot.index;
+            }
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        const int index = int(m_starts.size());
+        m_starts.push_back(m_text.size());
+        m_text.append(key);
+        m_slots[i] = Slot{h, index};
+        *added = true;
+        if (m_starts.size() * 2 > m_slots.size())
+            grow();
+        return index;
+    }
+
+    int size() const { return int(m_starts.size()); }
+    // Texts live in one buffer, so the compares of a lookup stay in cache.
+    QStringView keyAt(int index) const
+    {
+        const qsizetype start = m_starts[size_t(index)];
+        const qsizetype end = size_t(index) + 1 < m_starts.size() ? m_starts[size_t(index) + 1] : m_text.size();
+        return QStringView(m_text).mid(start, end - start);
+    }
+
+private:
+    struct Slot
+    {
+        quint32 hash = 0;
+        int index = -1;
+    };
+    void grow()
+    {
+        std::vector<Slot> slots(m_slots.size() * 2);
+        for (const Slot &s : m_slots) {
+            if (s.index < 0)
+                continue;
+            size_t i = s.hash & (slots.size() - 1);
+            while (slots[i].index >= 0)
+                i = (i + 1) & (slots.size() - 1);
+            slots[i] = s;
+        }
+        m_slots.swap(slots);
+    }
+    std::vector<Slot> m_slots;
+    std::vector<qsizetype> m_starts;
+    QString m_text;
+};
+
 QString lineError(int line, const QString &what) { return QStringLiteral("Line %1: %2").arg(line).arg(what); }
 
 } // namespace
@@ -126,7 +191,7 @@ void SplitEngine::BuildGrid(QStringView text)
     QStringList agentLists;
     QStringList totals;
     QStringList names;                 // distinct agents, in order of first appearance
-    QHash<QString, int> nameIndex;     // agent key -> index in names
+    KeyIndex nameIndex;                // agent key -> index in names
     std::vector<int> offsets{0};
     std::vector<int> pieceAgent;       // index in names of each piece
     QString key;                       // reused for every lookup
@@ -165,15 +230,10 @@ void SplitEngine::BuildGrid(QStringView text)
                 throw QvError(lineError(number, QStringLiteral("an agent name is empty (a doubled separator, "
                                                                "or a separator at the start or end).")), number);
             AgentKeyInto(piece, key);
-            auto it = nameIndex.constFind(key);
-            int index;
-            if (it == nameIndex.constEnd()) {
-                index = int(names.size());
+            bool added = false;
+            const int index = nameIndex.findOrAdd(key, &added);
+            if (added)
                 names.append(piece.toString());
-                nameIndex.insert(key, index);
-            } else {
-                index = it.value();
-            }
             for (size_t k = first; k < pieceAgent.size(); ++k)
                 if (pieceAgent[k] == index)
                     throw QvError(lineError(number, QStringLiteral("the agent '%1' is named twice.")
@@ -205,14 +265,11 @@ void SplitEngine::BuildGrid(QStringView text)
     {
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QString> keys(static_cast<size_t>(agentCount));
-        for (auto it = nameIndex.cbegin(); it != nameIndex.cend(); ++it)
-            keys[size_t(it.value())] = it.key();
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = collator.compare(names[a], names[b]);
             if (c != 0)
                 return c < 0;
-            return keys[size_t(a)] < keys[size_t(b)];
+            return nameIndex.keyAt(a) < nameIndex.keyAt(b);
         });
     }
     std::vector<int> columnOf(static_cast<size_t>(agentCount));
@@ -229,8 +286,8 @@ void SplitEngine::BuildGrid(QStringView text)
     for (int rank = 0; rank < agentCount; ++rank)
         m_agents.append(names[order[size_t(rank)]]);
     m_agentColumn.reserve(agentCount);
-    for (auto it = nameIndex.cbegin(); it != nameIndex.cend(); ++it)
-        m_agentColumn.insert(it.key(), columnOf[size_t(it.value())]);
+    for (int k = 0; k < agentCount; ++k)
+        m_agentColumn.insert(nameIndex.keyAt(k).toString(), columnOf[size_t(k)]);
 
     const int lines = int(m_agentLists.size());
     m_grid.setRowCount(lines + 3);
