@@ -99,7 +99,9 @@ void writeOutput(const SplitGrid &grid, const Options &options)
     }
     const QString path = QFileInfo(options.output).absoluteFilePath();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) is seen at once and the
+    // file is never committed half written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw QvError(QvText::cannotCreate(path, file.errorString()));
     GridText::DeviceSink sink(file);
     try {

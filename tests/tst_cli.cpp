@@ -1,5 +1,6 @@
 // Runs the real quorvane-split executable in a temporary folder.
 
+#include "FileSizeLimit.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
@@ -373,6 +374,36 @@ private Q_SLOTS:
             QVERIFY2(r.err.startsWith("Cannot create file \""), r.err.constData());
             QVERIFY(!QFile::exists(path(name)));
         }
+    }
+
+    // A write that fails part way (a full disk) is reported and the old
+    // file stays as it was, whatever the format.
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"full.tsv", "full.csv", "full.xls"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow("totals") << QStringLiteral("full.txt");
+    }
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(QString, name);
+        writeFile(path(name), "previous contents");
+        writeFile(path("input.txt"), SampleInput);
+        const QStringList before = dirEntries();
+        QStringList args{"-o", path(name), path("input.txt")};
+        if (name.endsWith(u".txt"))
+            args.prepend(QStringLiteral("--format=totals"));
+        Result r;
+        {
+            const FileSizeLimit limit(20);  // the tool inherits it
+            r = run(args);
+        }
+        QCOMPARE(r.code, 1);
+        QVERIFY2(!r.err.isEmpty(), "no message");
+        QCOMPARE(readFile(path(name)), QByteArray("previous contents"));
+        QCOMPARE(dirEntries(), before);
+        QFile::remove(path(name));
     }
 
     void usageErrors_data()
