@@ -1,0 +1,1 @@
+qv_add_test(tst_engine_properties tst_engine_properties.cpp)
