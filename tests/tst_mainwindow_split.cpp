@@ -82,6 +82,8 @@ private Q_SLOTS:
         click("btnTwoAgentsSplitSettingsOK");
         QVERIFY(!w->popup(2)->isVisible());
         QVERIFY(w->popup(4)->isVisible());
+        // The next popup is shown without taking the focus.
+        QVERIFY(!w->popup(4)->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(!w->PendingTwo && w->PendingFour);
         QCOMPARE(bar(), busy());
         QCOMPARE(w->Settings->TwoAgents_Per1, quint8(60));  // held for the split to come
@@ -115,6 +117,7 @@ private Q_SLOTS:
         fillPopup(3, {"33", "33", "33"});
         click("btnThreeAgentsSplitSettingsOK");
         QVERIFY(w->popup(5)->isVisible());
+        QVERIFY(!w->popup(5)->isAncestorOf(QApplication::focusWidget()));
         fillPopup(5, {"10", "20", "30", "20", "20"});
         click("btnFiveAgentsSplitSettingsOK");
         // Sum 99 in a global split: the three-agent adjustment applies.

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GridView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +314,10 @@ void TfrmMain::percentagePopupOK(int n)
     if (next) {
         popup(next)->show();
         popup(next)->raise();
+        // The next popup waits for the user to click into it: hiding this
+        // one must not hand it the focus.
+        if (QWidget *focused = QApplication::focusWidget(); focused && popup(n)->isAncestorOf(focused))
+            focused->clearFocus();
     } else {
         splitAllAndSum();
         restoreSettingsAfterPopups();
