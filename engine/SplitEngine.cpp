@@ -16,6 +16,23 @@ constexpr int MaxAgentsPerLine = 255;
 
 inline char16_t foldAZ(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
+// The character that ends just before i, and the one that starts at i; a
+// surrogate pair is read as the one character it encodes.
+char32_t charBefore(QStringView s, qsizetype i)
+{
+    const QChar c = s[i - 1];
+    if (c.isLowSurrogate() && i >= 2 && s[i - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(s[i - 2], c);
+    return c.unicode();
+}
+char32_t charAt(QStringView s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    return c.unicode();
+}
+
 // The keyword: the first "total" (any letter case) not preceded by a letter
 // or digit and not followed by a letter. -1 when the line has none.
 qsizetype findKeyword(QStringView line)
@@ -34,9 +51,9 @@ qsizetype findKeyword(QStringView line)
         }
         if (!match)
             continue;
-        if (i > 0 && line[i - 1].isLetterOrNumber())
+        if (i > 0 && QChar::isLetterOrNumber(charBefore(line, i)))
             continue;
-        if (i + 5 < n && line[i + 5].isLetter())
+        if (i + 5 < n && QChar::isLetter(charAt(line, i + 5)))
             continue;
         return i;
     }

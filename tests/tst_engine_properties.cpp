@@ -710,8 +710,11 @@ private Q_SLOTS:
     void formatMatchesModel_data();
     void formatMatchesModel();
 
-    void fuzzReproducers_data();
-    void fuzzReproducers();
+    void bytesThroughThePipeline_data();
+    void bytesThroughThePipeline();
+
+    void keywordBesideSupplementaryLetter_data();
+    void keywordBesideSupplementaryLetter();
 };
 
 void TestEngineProperties::checkGoodImport(SplitEngine &engine, const Scenario &s, const Percentages &pc, Expected *out)
@@ -934,21 +937,30 @@ void TestEngineProperties::formatMatchesModel()
     }
 }
 
-// Inputs that the fuzzing pass found or that lie near what it looked at: each
-// must import (or be refused with a line) and split and sum without harm.
-void TestEngineProperties::fuzzReproducers_data()
+// Raw bytes through the loader and the whole pipeline: each must import (or be
+// refused with a line), and split and sum to readable cells.
+void TestEngineProperties::bytesThroughThePipeline_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("badLine");   // 0: imports
-    QTest::newRow("NUL ends the text") << QByteArray("Ann total 5\n\0Bob", 16) << 0;
-    QTest::newRow("lone UTF-16 BOM") << QByteArray("\xFF\xFE") << 0;
-    QTest::newRow("odd UTF-16 tail") << QByteArray("\xFF\xFE" "A\0 \0t\0o\0t\0a\0l\0 \0" "5\0\n", 21) << 1;
+    QTest::addColumn<int>("badLine");        // 0: imports
+    QTest::addColumn<QStringList>("agents"); // when it imports, in code order
+    QTest::newRow("NUL ends the text") << QByteArray("Ann total 5\n\0Bob", 16) << 0 << QStringList{"Ann"};
+    QTest::newRow("lone UTF-16 BOM") << QByteArray("\xFF\xFE") << 0 << QStringList{};
+    QTest::newRow("odd UTF-16 tail") << QByteArray("\xFF\xFE" "A\0 \0t\0o\0t\0a\0l\0 \0" "5\0\n", 21) << 1 << QStringList{};
+    QTest::newRow("UTF-16 big endian") << QByteArray("\xFE\xFF\0B\0 \0&\0 \0A\0 \0t\0o\0t\0a\0l\0 \0" "2", 28) << 0
+                                       << QStringList{"A", "B"};
+    QTest::newRow("Windows-1252") << QByteArray("\xC9mile total 5\n\xE9mile & Zo\xEB total 7") << 0
+                                  << QStringList{QStringLiteral("Zoë"), QStringLiteral("Émile")};
+    QTest::newRow("byte 0x85 is no line break") << QByteArray("Ann\x85 total 5\x85\nBob total 1") << 1 << QStringList{};
+    QTest::newRow("tabs and a UTF-8 BOM") << QByteArray("\xEF\xBB\xBF\tAnn\t&\tBob\ttotal\t4\t") << 0
+                                          << QStringList{"Ann", "Bob"};
 }
 
-void TestEngineProperties::fuzzReproducers()
+void TestEngineProperties::bytesThroughThePipeline()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, badLine);
+    QFETCH(QStringList, agents);
     settings = TSettings();
     settings.AgentsSeparator = QStringLiteral("&");
     Percentages pc;
@@ -966,14 +978,56 @@ void TestEngineProperties::fuzzReproducers()
         QCOMPARE(e.line(), badLine);
         return;
     }
+    QStringList got = engine.Agents();
+    got.sort();   // the column order is the locale's; here only the names count
+    QCOMPARE(got, agents);
     engine.CalculateAllSplits();
     engine.CalculateTotals();
-    engine.FixTrailingPoints();
-    for (int r = 1; r < engine.grid().RowCount(); ++r)
-        for (int c = 1; c < engine.grid().ColCount(); ++c)
-            if (r != engine.grid().RowCount() - 2 && !engine.grid().cell(c, r).isEmpty())
-                QVERIFY2(TryParseAmount(engine.grid().cell(c, r), u".").has_value(),
-                         qPrintable(engine.grid().cell(c, r)));
+    const SplitGrid &g = engine.grid();
+    for (int r = 1; r < g.RowCount(); ++r)
+        for (int c = 1; c < g.ColCount(); ++c)
+            if (r != g.RowCount() - 2 && !g.cell(c, r).isEmpty())
+                QVERIFY2(TryParseAmount(g.cell(c, r), u".").has_value(), qPrintable(g.cell(c, r)));
+}
+
+// A letter outside the basic plane (two UTF-16 units) beside "total" keeps it
+// from being the keyword, as any other letter does.
+void TestEngineProperties::keywordBesideSupplementaryLetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("badLine");       // 0: imports
+    QTest::addColumn<QString>("agentList"); // of the last line when it imports
+    const QString bold = QString::fromUcs4(U"\U0001D401");   // MATHEMATICAL BOLD CAPITAL B, a letter
+    const QString han = QString::fromUcs4(U"\U00020000");    // CJK ideograph, a letter
+    const QString digit = QString::fromUcs4(U"\U0001D7D9");  // MATHEMATICAL DOUBLE-STRUCK DIGIT ONE
+    const QString emoji = QString::fromUcs4(U"\U0001F600");  // not a letter
+    QTest::newRow("letter before") << "Ann total 1\nAn" + bold + "total 5" << 2 << QString();
+    QTest::newRow("ideograph before") << han + "total 5" << 1 << QString();
+    QTest::newRow("digit before") << "Ann" + digit + "total 5" << 1 << QString();
+    QTest::newRow("letter after, later keyword") << "Ann total" + bold + " & Bo total 5" << 0 << "Ann total" + bold + " & Bo";
+    QTest::newRow("letter after only") << "Ann total" + han + " 5" << 1 << QString();
+    QTest::newRow("symbol before") << "Ann" + emoji + "total 5" << 0 << "Ann" + emoji;
+    QTest::newRow("letter as a name") << bold + " total 5" << 0 << bold;
+}
+
+void TestEngineProperties::keywordBesideSupplementaryLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, badLine);
+    QFETCH(QString, agentList);
+    settings = TSettings();
+    settings.AgentsSeparator = QStringLiteral("&");
+    NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
+    SplitEngine engine(settings);
+    try {
+        engine.BuildGrid(text);
+        QCOMPARE(0, badLine);
+        QCOMPARE(engine.AgentLists().last(), agentList);
+        QCOMPARE(engine.Totals().last(), QStringLiteral("5"));
+    } catch (const QvError &e) {
+        QCOMPARE(e.line(), badLine);
+        QCOMPARE(e.message(), QStringLiteral("Line %1: the word \"total\" is missing.").arg(badLine));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEngineProperties)
