@@ -158,9 +158,13 @@ std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
         buf += std::to_string(exponent);
         value = parseSlow(buf.c_str());
     }
-    // An amount beyond the range of a double cannot be split or summed.
-    if (!std::isfinite(value) || value > static_cast<long double>(DBL_MAX))
+    // An amount beyond the range of a double cannot be split or summed. The
+    // largest double written with 15 digits (1.79769313486232E308) lies just
+    // above it and reads back as that double.
+    if (!std::isfinite(value) || value > 1.79769313486232e308L)
         return std::nullopt;
+    if (value > static_cast<long double>(DBL_MAX))
+        value = static_cast<long double>(DBL_MAX);
     return negative ? -value : value;
 }
 

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <optional>
 
@@ -50,15 +51,18 @@ std::optional<long double> modelParse(const QString &text, const QString &decima
     if (it == patterns.end()) {
         const QString d = QRegularExpression::escape(decimal);
         it = patterns.insert(decimal, QRegularExpression(
-            QStringLiteral("^ *[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)([eE][+-]?[0-9]+)? *$").arg(d)));
+            QStringLiteral("^ *[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)([eE][+-]?[0-9]+)? *\\z").arg(d)));
     }
     if (!it->match(text).hasMatch())
         return std::nullopt;
     QString c = text.trimmed();
     c.replace(decimal, QStringLiteral("."));
     const long double v = strtoldC(c.toLatin1());
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<long double>(DBL_MAX))
+    // Up to the largest double as 15 digits write it, which reads as that double.
+    if (!std::isfinite(v) || std::fabs(v) > 1.79769313486232e308L)
         return std::nullopt;
+    if (std::fabs(v) > static_cast<long double>(DBL_MAX))
+        return std::copysign(static_cast<long double>(DBL_MAX), v);
     return v;
 }
 
@@ -713,6 +717,8 @@ private Q_SLOTS:
     void bytesThroughThePipeline_data();
     void bytesThroughThePipeline();
 
+    void largestAmountSplitsAndSums();
+
     void keywordBesideSupplementaryLetter_data();
     void keywordBesideSupplementaryLetter();
 };
@@ -895,9 +901,14 @@ void TestEngineProperties::formatMatchesModel()
     QFETCH(quint32, seed);
     Rng rng(seed * 7919u);
     const QString decimal = seed % 2 ? QStringLiteral(".") : QStringLiteral(",");
-    for (int k = 0; k < 4000; ++k) {
+    const QList<double> fixed{DBL_MAX, std::nextafter(DBL_MAX, 0.0), 1.797693134862315e308, 1.79769313486231e308,
+                              DBL_MIN, std::numeric_limits<double>::denorm_min(), 1e15, 999999999999999.9, 1e-4, 0.0};
+    for (int k = 0; k < 4000 + fixed.size(); ++k) {
         double v;
-        switch (rng.below(6)) {
+        switch (k < fixed.size() ? -1 : rng.below(6)) {
+        case -1:
+            v = fixed[k];
+            break;
         case 0: {   // whole cents up to 10^15
             const long long m = static_cast<long long>(rng.bits() % 1000000000000000ULL);
             v = double(m) / 100.0;
@@ -988,6 +999,26 @@ void TestEngineProperties::bytesThroughThePipeline()
         for (int c = 1; c < g.ColCount(); ++c)
             if (r != g.RowCount() - 2 && !g.cell(c, r).isEmpty())
                 QVERIFY2(TryParseAmount(g.cell(c, r), u".").has_value(), qPrintable(g.cell(c, r)));
+}
+
+// The largest amount splits into a share that the totals read back.
+void TestEngineProperties::largestAmountSplitsAndSums()
+{
+    settings = TSettings();
+    settings.AgentsSeparator = QStringLiteral("&");
+    settings.TwoAgents_Per1 = 100;
+    settings.TwoAgents_Per2 = 0;
+    NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
+    SplitEngine engine(settings);
+    engine.BuildGrid(u"A & B total 1.7976931348623157e308");
+    engine.CalculateAllSplits();
+    QCOMPARE(engine.grid().cell(2, 1), QStringLiteral("1.79769313486232E308"));
+    QCOMPARE(engine.grid().cell(3, 1), QStringLiteral("0"));
+    engine.CalculateTotals();
+    QCOMPARE(engine.grid().cell(2, 3), QStringLiteral("1.79769313486232E308"));
+    // What was written imports again as the same amount.
+    engine.BuildGrid(u"A total 1.79769313486232E308");
+    QCOMPARE(engine.grid().cell(1, 3), QStringLiteral("1.79769313486232E308"));
 }
 
 // A letter outside the basic plane (two UTF-16 units) beside "total" keeps it
