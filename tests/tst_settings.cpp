@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "engine/Error.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
@@ -6,16 +7,7 @@
 
 #include <QtTest>
 
-
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "engine/Cp1252.h"
 #include "engine/Error.h"
 #include "engine/SplitGrid.h"
@@ -6,16 +7,7 @@
 
 #include <QtTest>
 
-
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 // A LABEL record as the format lays it out.
 QByteArray label(int col, int row, const QByteArray &text)
