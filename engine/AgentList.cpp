@@ -69,15 +69,7 @@ AgentPieces SplitAgents(QStringView list, QStringView separator)
 
 int CountAgents(QStringView list, QStringView separator)
 {
-    int count = 1;
-    QStringView t = list;
-    qsizetype at = findSeparator(t, separator);
-    while (at >= 0) {
-        t = TrimControls(t.mid(at + separator.size()));
-        ++count;
-        at = findSeparator(t, separator);
-    }
-    return count;
+    return int(SplitAgents(list, separator).size());
 }
 
 QString GetAgent(int index, QStringView list, QStringView separator)

@@ -117,30 +117,7 @@ QString LoadImportFile(const QString &path)
 
 QStringList SplitLines(QStringView text)
 {
-    const char16_t *begin = text.utf16();
-    const char16_t *end = begin + text.size();
-
-    qsizetype breaks = 0;
-    for (const char16_t *p = begin; p < end; ++p)
-        breaks += (*p == u'\n') | (*p == u'\r');
     QStringList lines;
-    lines.reserve(breaks + 1);
-
-    const char16_t *start = begin;
-    const char16_t *p = begin;
-    while (p < end) {
-        const char16_t c = *p;
-        if (c == u'\n' || c == u'\r') {
-            lines.append(QString(reinterpret_cast<const QChar *>(start), p - start));
-            ++p;
-            if (c == u'\r' && p < end && *p == u'\n')
-                ++p;
-            start = p;
-        } else {
-            ++p;
-        }
-    }
-    if (start < end)
-        lines.append(QString(reinterpret_cast<const QChar *>(start), end - start));
+    ForEachLine(text, [&lines](int, QStringView line) { lines.append(line.toString()); });
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "engine/SplitEngine.h"
 #include "engine/AgentList.h"
 #include "engine/Error.h"
+#include "engine/ImportText.h"
 #include "settings/Settings.h"
 
 #include <QCollator>
@@ -58,23 +59,6 @@ qsizetype findKeyword(QStringView line)
         return i;
     }
     return -1;
-}
-
-// Lines of text, cut at CR LF, LF and CR; a trailing break adds no line.
-template<class F> void forEachLine(QStringView text, F &&f)
-{
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    int number = 0;
-    while (start < n) {
-        qsizetype i = start;
-        while (i < n && text[i] != u'\n' && text[i] != u'\r')
-            ++i;
-        f(++number, text.mid(start, i - start));
-        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
 }
 
 // Does the line need CollapseSpaces to change it?
@@ -220,7 +204,7 @@ void SplitEngine::BuildGrid(QStringView text)
         pieceAgent.reserve(size_t(expected) * 3);
     }
 
-    forEachLine(text, [&](int number, QStringView raw) {
+    ForEachLine(text, [&](int number, QStringView raw) {
         QString collapsedStore;
         QStringView line = raw;
         if (needsCollapse(raw)) {
@@ -263,7 +247,7 @@ void SplitEngine::BuildGrid(QStringView text)
         for (QChar &c : amount)
             c = QChar(foldAZ(c.unicode()));
         if (!format.thousands.isEmpty() && amount.contains(format.thousands))
-            amount.remove(format.thousands);
+            amount = RemoveThousandSeparators(amount, format.thousands);
         if (amount.isEmpty())
             throw QvError(lineError(number, QStringLiteral("the amount after \"total\" is missing.")), number);
         if (!TryParseAmount(amount, format.decimal))
