@@ -35,14 +35,6 @@ const PopupLayout popupLayouts[6] = {
     {"pnlFiveAgentsSplitSettings", "Five Agents Split Pecentages", "btnFiveAgentsSplitSettingsOK", {336, 154, 239, 199}},
 };
 
-QString emptyBoxMessage(int place)
-{
-    // The fifth place's message has always been spelled without the blank.
-    if (place == 5)
-        return QStringLiteral("Please enter percent value for Agent5!");
-    return QStringLiteral("Please enter percent value for Agent %1!").arg(place);
-}
-
 } // namespace
 
 void TfrmMain::buildPercentagePopups()
@@ -256,38 +248,30 @@ void TfrmMain::btnFiveAgentsSplitSettingsOKClick() { percentagePopupOK(5); }
 
 void TfrmMain::percentagePopupOK(int n)
 {
-    for (int p = 1; p <= n; ++p) {
-        if (popupBox(n, p)->text().isEmpty()) {
-            Dialogs::message(this, emptyBoxMessage(p));
-            popupBox(n, p)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-
-    qint32 values[6] = {};
-    quint32 sum = 0;
-    for (int p = 1; p <= n; ++p) {
-        try {
-            values[p] = StrToInt(popupBox(n, p)->text());
-        } catch (const QvError &e) {
-            showError(e.message());
-            popupBox(n, p)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        sum += quint32(values[p]);  // 32-bit sum, wrapping as the boxes always did
-    }
-    const qint32 total = qint32(sum);
-    const bool sumOk = n == 3 ? (total == 100 || total == 99) : total == 100;
-    if (!sumOk) {
-        Dialogs::message(this, n == 3 ? QStringLiteral("The sum of the percentages isn't 99% or 100%!")
-                                      : QStringLiteral("The sum of the percentages isn't 100%!"));
+    QStringList texts;
+    for (int p = 1; p <= n; ++p)
+        texts << popupBox(n, p)->text();
+    const PercentageCheck check = CheckPercentages(n, texts);
+    switch (check.fault) {
+    case PercentageCheck::None:
+        break;
+    case PercentageCheck::Empty:
+        Dialogs::message(this, check.message);
+        popupBox(n, check.box)->setFocus(Qt::OtherFocusReason);
+        return;
+    case PercentageCheck::NotInteger:
+        showError(check.message);
+        popupBox(n, check.box)->setFocus(Qt::OtherFocusReason);
+        return;
+    case PercentageCheck::Sum:
+        Dialogs::message(this, check.message);
         popupBox(n, 1)->setFocus(Qt::OtherFocusReason);
         return;
     }
 
     keepSettingsBeforePopups();
     for (int p = 1; p <= n; ++p)
-        Settings->setPercentage(n, p, values[p]);
+        Settings->setPercentage(n, p, check.values.at(p - 1));
     m_typedCounts |= 1u << n;
 
     if (btnStartManualSplit->text() == stopManualSplitCaption()) {
