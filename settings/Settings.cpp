@@ -133,7 +133,12 @@ QString TSettings::DefaultPath(const QString &exeDir)
     const QString fileName = QStringLiteral("quorvane.ini");
     if (!exeDir.isEmpty()) {
         const QFileInfo dir(exeDir);
-        if (dir.isDir() && dir.isWritable())
+        // An installed program never writes beside itself, even where it
+        // could (as root).
+        const QString installDir = QDir::cleanPath(QStringLiteral(QUORVANE_INSTALL_BINDIR));
+        const bool installed = QDir::cleanPath(exeDir) == installDir
+                               || (dir.exists() && dir.canonicalFilePath() == QFileInfo(installDir).canonicalFilePath());
+        if (dir.isDir() && dir.isWritable() && !installed)
             return QDir(exeDir).filePath(fileName);
     }
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

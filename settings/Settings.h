@@ -23,8 +23,9 @@ public:
     // Writes every field to the file (atomically). Throws QvError.
     void SaveSettings() const;
 
-    // The folder of the executable when writable, else
-    // $XDG_CONFIG_HOME/quorvane (default ~/.config/quorvane); file quorvane.ini.
+    // The folder of the executable when writable and not the install folder
+    // of the programs, else $XDG_CONFIG_HOME/quorvane (default
+    // ~/.config/quorvane); file quorvane.ini.
     static QString DefaultPath();
     // The same choice for a given executable folder.
     static QString DefaultPath(const QString &exeDir);

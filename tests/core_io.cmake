@@ -1,4 +1,5 @@
 qv_add_test(tst_settings tst_settings.cpp)
+target_compile_definitions(tst_settings PRIVATE QUORVANE_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
 qv_add_test(tst_colortext tst_colortext.cpp)
 qv_add_test(tst_xls tst_xls.cpp)
 qv_add_test(tst_importtext tst_importtext.cpp)

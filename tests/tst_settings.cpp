@@ -56,6 +56,8 @@ private Q_SLOTS:
     void percentageAccessors_data();
     void percentageAccessors();
     void defaultPath();
+    void defaultPathOfInstalledProgram_data();
+    void defaultPathOfInstalledProgram();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("quorvane.ini")); }
@@ -432,6 +434,54 @@ void TestSettings::defaultPath()
     QCOMPARE(TSettings::DefaultPath(missing), QDir::homePath() + QStringLiteral("/.config/quorvane/quorvane.ini"));
     if (hadXdg)
         qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+void TestSettings::defaultPathOfInstalledProgram_data()
+{
+    // The executable's folder: the install folder as configured, written
+    // otherwise, reached through a link, or any other writable folder.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("beside");
+
+    QTest::newRow("install folder") << "install" << false;
+    QTest::newRow("install folder, trailing slash") << "install/" << false;
+    QTest::newRow("install folder, dot segment") << "install/." << false;
+    QTest::newRow("link to the install folder") << "link" << false;
+    QTest::newRow("build or unpacked folder") << "other" << true;
+}
+
+void TestSettings::defaultPathOfInstalledProgram()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, beside);
+    // The install folder must be writable here, or the fallback would be
+    // taken for that reason alone (as it is for every user but root).
+    const QString installDir = QStringLiteral(QUORVANE_INSTALL_BINDIR);
+    if (!beside && !(QFileInfo(installDir).isDir() && QFileInfo(installDir).isWritable()))
+        QSKIP("the install folder does not exist or is not writable here");
+
+    QString exeDir;
+    if (folder == QLatin1String("link")) {
+        exeDir = m_dir->filePath(QStringLiteral("bin-link"));
+        QVERIFY(QFile::link(installDir, exeDir));
+    } else if (folder == QLatin1String("other")) {
+        exeDir = m_dir->filePath(QStringLiteral("bin"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("bin")));
+    } else {
+        exeDir = installDir + folder.mid(int(qstrlen("install")));
+    }
+
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("cfg")).toUtf8());
+    const QString path = TSettings::DefaultPath(exeDir);
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+
+    QCOMPARE(path, beside ? QDir(exeDir).filePath(QStringLiteral("quorvane.ini"))
+                          : m_dir->filePath(QStringLiteral("cfg/quorvane/quorvane.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

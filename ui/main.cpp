@@ -6,7 +6,9 @@
 #include "ui/Unit2.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QThread>
 #include <QWindow>
 
@@ -41,6 +43,16 @@ void showSplash(TSplashScreen *splash)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The program's icon: the pictures built into it, else the desktop theme's.
+QIcon appIcon()
+{
+    QIcon icon;
+    QDirIterator it(QStringLiteral(":/appicon"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon.isNull() ? QIcon::fromTheme(QStringLiteral("org.quorvane.Quorvane")) : icon;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -48,6 +60,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+    QApplication::setWindowIcon(appIcon());
 
     SplashScreen = new TSplashScreen;
     showSplash(SplashScreen);

@@ -1,0 +1,51 @@
+# cmake -DSPLIT=quorvane-split -DMAN=quorvane-split.1 -DREADME=README.md -P options_in_step.cmake
+# The options of quorvane-split --help, of its manual page and of the
+# README's command-line reference must be the same (the README leaves out
+# Qt's --help-all).
+execute_process(COMMAND "${SPLIT}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${SPLIT} --help failed (${rc})")
+endif()
+string(REGEX MATCHALL "(^|\n)  (-[a-zA-Z], )?--[a-z][a-z-]*" lines "${help}")
+set(helpOptions)
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "--[a-z][a-z-]*" option "${line}")
+  list(APPEND helpOptions "${option}")
+endforeach()
+
+# Manual page: the long options named by the tags of its OPTIONS section.
+file(READ "${MAN}" man)
+string(REGEX MATCH "\n\\.SH OPTIONS\n.*\n\\.SH EXIT STATUS" section "${man}")
+string(REGEX MATCHALL "\n\\.TP\n\\.B[IR]? [^\n]*" tags "${section}")
+set(manOptions)
+foreach(tag IN LISTS tags)
+  string(REPLACE "\\-" "-" tag "${tag}")
+  string(REGEX MATCH "--[a-z][a-z-]*" option "${tag}")
+  if(option)
+    list(APPEND manOptions "${option}")
+  endif()
+endforeach()
+
+# README: the first column of the options table.
+file(STRINGS "${README}" rows REGEX "^\\| `-")
+set(readmeOptions)
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "^\\| [^|]*" cell "${row}")
+  string(REGEX MATCH "--[a-z][a-z-]*" option "${cell}")
+  list(APPEND readmeOptions "${option}")
+endforeach()
+
+foreach(list helpOptions manOptions readmeOptions)
+  list(SORT ${list})
+endforeach()
+if(NOT helpOptions)
+  message(FATAL_ERROR "No options found in the help of ${SPLIT}")
+endif()
+if(NOT manOptions STREQUAL helpOptions)
+  message(FATAL_ERROR "${MAN} documents [${manOptions}], but --help lists [${helpOptions}]")
+endif()
+set(withoutQt ${helpOptions})
+list(REMOVE_ITEM withoutQt --help-all)
+if(NOT readmeOptions STREQUAL withoutQt)
+  message(FATAL_ERROR "${README} documents [${readmeOptions}], but --help lists [${withoutQt}] (besides --help-all)")
+endif()
