@@ -9,6 +9,7 @@
 
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
+#include "tuning/ProcessTuning.h"
 #include "ui/Dialogs.h"
 #include "ui/GridView.h"
 #include "ui/ImportTextbox.h"
@@ -69,6 +70,7 @@ QString makeInput(int lines, int agents)
 
 int main(int argc, char **argv)
 {
+    InstallLargeBufferAdvice();  // as the programs do
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window");
@@ -84,10 +86,10 @@ int main(int argc, char **argv)
         TSettings settings(ini);
         settings.LoadSettings();
         const long before = statusKb("VmRSS:");
-        SplitEngine engine(settings);
+        SplitEngine engine;
         t.start();
-        engine.BuildGrid(text);
-        engine.CalculateAllSplits();
+        engine.BuildGrid(text, settings.splitRules());
+        engine.CalculateAllSplits(settings.splitRules());
         engine.CalculateTotals();
         const qint64 ms = t.elapsed();
         text.clear();

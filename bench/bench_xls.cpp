@@ -3,11 +3,12 @@
 //
 //     bench_xls INPUT OUTPUT.xls [RUNS]
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
 #include "settings/Settings.h"
+#include "tuning/ProcessTuning.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ double ms(QElapsedTimer &timer)
 
 int main(int argc, char *argv[])
 {
+    InstallLargeBufferAdvice();  // as the programs do
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3) {
@@ -42,15 +44,15 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         TSettings settings(dir.filePath(QStringLiteral("none.ini")));
         settings.LoadSettings();
-        SplitEngine engine(settings);
+        SplitEngine engine;
 
         QElapsedTimer timer;
         timer.start();
         const QString text = LoadImportFile(args.at(1));
         const double load = ms(timer);
-        engine.BuildGrid(text);
+        engine.BuildGrid(text, settings.splitRules());
         const double build = ms(timer);
-        engine.CalculateAllSplits();
+        engine.CalculateAllSplits(settings.splitRules());
         const double split = ms(timer);
         engine.CalculateTotals();
         const double totals = ms(timer);

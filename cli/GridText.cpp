@@ -1,5 +1,6 @@
 #include "cli/GridText.h"
 
+#include "common/AtomicFile.h"
 #include "engine/SplitGrid.h"
 
 #include <QFileInfo>
@@ -88,13 +89,7 @@ Format formatForPath(const QString &path)
 
 bool DeviceSink::write(const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = m_device.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += qsizetype(n);
-    }
-    return true;
+    return WriteAll(m_device, bytes);
 }
 
 void appendUtf8(QByteArray &out, QStringView text)

@@ -1,8 +1,8 @@
 #include "cli/Percentages.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
+#include "settings/PercentageCheck.h"
 #include "settings/Settings.h"
-
 
 QString parsePercentageOption(const QString &option, PercentageSet &set)
 {
@@ -12,7 +12,7 @@ QString parsePercentageOption(const QString &option, PercentageSet &set)
     const QString count = option.left(eq).trimmed();
     bool ok = false;
     const int k = count.toInt(&ok);
-    if (!ok || k < 2 || k > 5)
+    if (!ok || k < MinSplitAgents || k > MaxSplitAgents)
         return QStringLiteral("--percentages: the number of agents must be 2, 3, 4 or 5, not '%1'").arg(count);
     set.agents = k;
     set.values = option.mid(eq + 1).split(u',');
@@ -22,7 +22,7 @@ QString parsePercentageOption(const QString &option, PercentageSet &set)
 void applyPercentageSet(const PercentageSet &set, TSettings &settings)
 {
     const int k = set.agents;
-    PercentageCheck check = CheckPercentages(k, set.values);
+    PercentageCheck check = CheckPercentages(k, set.values, PopupPercentageMessages());
     // Every given box is filled: only then do extra values count.
     if (check.fault != PercentageCheck::Empty && set.values.size() > k)
         throw QvError(QStringLiteral("Too many percent values for %1 agents: %2 given!")

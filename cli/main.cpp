@@ -5,12 +5,13 @@
 #include "cli/GridText.h"
 #include "cli/Percentages.h"
 
-#include "engine/Error.h"
-#include "engine/HeapTuning.h"
+#include "common/AtomicFile.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
 #include "settings/Settings.h"
+#include "tuning/ProcessTuning.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -98,20 +99,14 @@ void writeOutput(const SplitGrid &grid, const Options &options)
         return;
     }
     const QString path = QFileInfo(options.output).absoluteFilePath();
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) is seen at once and the
-    // file is never committed half written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw QvError(QvText::cannotCreate(path, file.errorString()));
-    GridText::DeviceSink sink(file);
-    try {
-        writeText(grid, options.format, sink);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw QvError(QvText::cannotCreate(path, file.errorString()));
+    WriteFileAtomically(
+        path,
+        [&](QIODevice &out) {
+            GridText::DeviceSink sink(out);
+            writeText(grid, options.format, sink);
+            return true;
+        },
+        [&path](AtomicWriteStep, const QSaveFile &file) { return QvText::cannotCreate(path, file.errorString()); });
 }
 
 int run(const Options &options)
@@ -125,11 +120,11 @@ int run(const Options &options)
     // input (millions of cell strings) is left to the system instead of being
     // freed string by string.
     auto text = std::make_unique<QString>(readInput(options.input));
-    auto engine = std::make_unique<SplitEngine>(settings);
-    engine->BuildGrid(*text);
+    auto engine = std::make_unique<SplitEngine>();
+    engine->BuildGrid(*text, settings.splitRules());
     text.reset();
     if (options.split) {
-        engine->CalculateAllSplits();
+        engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
     }
     writeOutput(engine->grid(), options);
@@ -143,6 +138,7 @@ int run(const Options &options)
 int main(int argc, char *argv[])
 {
     UseHugePagesForHeap(argv);
+    InstallLargeBufferAdvice();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-split"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));

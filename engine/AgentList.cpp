@@ -1,5 +1,7 @@
 #include "engine/AgentList.h"
 
+#include "common/FoldAZ.h"
+
 namespace {
 
 inline bool isBlank(QChar c) { return c.unicode() <= 32; }
@@ -98,8 +100,7 @@ void AgentKeyInto(QStringView name, QString &buffer)
     buffer.resize(name.size());
     QChar *out = buffer.data();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        out[i] = QChar(FoldAZ(name[i].unicode()));
     }
 }
 

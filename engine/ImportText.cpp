@@ -1,7 +1,8 @@
 #include "engine/ImportText.h"
 
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
+#include "common/Error.h"
+#include "common/LargeBuffer.h"
+#include "common/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,22 +38,10 @@ QString decodeBytes(QByteArrayView bytes)
     if (bytes.startsWith("\xFE\xFF"))
         return decodeUtf16(bytes.sliced(2), QStringDecoder::Utf16BE);
 
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     // In an 8-bit text the NUL byte is the NUL character: the text ends there.
     if (const void *nul = std::memchr(bytes.data(), 0, size_t(bytes.size())))
         bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
-
-    // Decoded straight into one buffer, which the Windows-1252 reading
-    // reuses when the bytes are no UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text(std::max(utf8.requiredSpace(bytes.size()), bytes.size()), Qt::Uninitialized);
-    AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
-    const QChar *end = utf8.appendToBuffer(text.data(), bytes);
-    if (utf8.hasError())
-        end = DecodeCp1252To(bytes, text.data());
-    text.truncate(end - text.constData());
-    return text;
+    return DecodeText(bytes);
 }
 
 } // namespace
@@ -113,11 +102,4 @@ QString LoadImportFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw QvError(QvText::cannotOpen(QFileInfo(path).absoluteFilePath(), file.errorString()));
     return DecodeImportBytes(bytes);
-}
-
-QStringList SplitLines(QStringView text)
-{
-    QStringList lines;
-    ForEachLine(text, [&lines](int, QStringView line) { lines.append(line.toString()); });
-    return lines;
 }

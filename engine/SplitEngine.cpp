@@ -1,8 +1,9 @@
 #include "engine/SplitEngine.h"
+
+#include "common/Error.h"
+#include "common/FoldAZ.h"
+#include "common/Lines.h"
 #include "engine/AgentList.h"
-#include "engine/Error.h"
-#include "engine/ImportText.h"
-#include "settings/Settings.h"
 
 #include <QCollator>
 #include <QHash>
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int MaxAgentsPerLine = 255;
-
-inline char16_t foldAZ(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 // The character that ends just before i, and the one that starts at i; a
 // surrogate pair is read as the one character it encodes.
@@ -41,11 +40,11 @@ qsizetype findKeyword(QStringView line)
     static constexpr char16_t word[] = u"total";
     const qsizetype n = line.size();
     for (qsizetype i = 0; i + 5 <= n; ++i) {
-        if (foldAZ(line[i].unicode()) != u't')
+        if (FoldAZ(line[i].unicode()) != u't')
             continue;
         bool match = true;
         for (int k = 1; k < 5; ++k) {
-            if (foldAZ(line[i + k].unicode()) != word[k]) {
+            if (FoldAZ(line[i + k].unicode()) != word[k]) {
                 match = false;
                 break;
             }
@@ -143,8 +142,8 @@ QString lineError(int line, const QString &what) { return QStringLiteral("Line %
 
 } // namespace
 
-SplitEngine::SplitEngine(TSettings &settings)
-    : m_settings(settings), m_format(NumberFormat::system())
+SplitEngine::SplitEngine()
+    : m_format(NumberFormat::system())
 {
 }
 
@@ -183,10 +182,10 @@ void SplitEngine::AutoSizeColumns()
         m_grid.setColWidth(c, widest[size_t(c)] + 10);
 }
 
-void SplitEngine::BuildGrid(QStringView text)
+void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
 {
     const NumberFormat format = NumberFormat::system();
-    const QString separator = m_settings.AgentsSeparator;
+    const QString separator = rules.separator;
 
     // Pass 1: read and check every line; nothing of the engine changes yet.
     QStringList agentLists;
@@ -245,7 +244,7 @@ void SplitEngine::BuildGrid(QStringView text)
         // The amount: the rest of the line, letters A-Z in lower case.
         QString amount = TrimControls(line.mid(p + 5)).toString();
         for (QChar &c : amount)
-            c = QChar(foldAZ(c.unicode()));
+            c = QChar(FoldAZ(c.unicode()));
         if (!format.thousands.isEmpty() && amount.contains(format.thousands))
             amount = RemoveThousandSeparators(amount, format.thousands);
         if (amount.isEmpty())
@@ -295,14 +294,14 @@ void SplitEngine::BuildGrid(QStringView text)
     m_grid.setColCount(agentCount + 2);
     m_grid.setCell(0, 0, QStringLiteral("Agent"));
     m_grid.setCell(1, 0, QStringLiteral("Total"));
-    m_grid.setCell(0, m_grid.RowCount() - 1, QStringLiteral("Grand Total"));
-    m_grid.setCell(1, m_grid.RowCount() - 2, QStringLiteral("Total"));
+    m_grid.setCell(0, m_grid.totalsRow(), QStringLiteral("Grand Total"));
+    m_grid.setCell(1, m_grid.agentsRow(), QStringLiteral("Total"));
     m_grid.setColWidth(0, 180);
     for (int c = 2; c < m_grid.ColCount(); ++c)
         m_grid.setColWidth(c, 95);
     for (int rank = 0; rank < agentCount; ++rank) {
         m_grid.setCell(rank + 2, 0, m_agents[rank]);
-        m_grid.setCell(rank + 2, m_grid.RowCount() - 2, m_agents[rank]);
+        m_grid.setCell(rank + 2, m_grid.agentsRow(), m_agents[rank]);
     }
 
     m_index.separator = separator;
@@ -328,9 +327,8 @@ void SplitEngine::BuildGrid(QStringView text)
     AutoSizeColumns();
 }
 
-const SplitEngine::LineIndex &SplitEngine::lineIndex() const
+const SplitEngine::LineIndex &SplitEngine::lineIndex(const QString &separator) const
 {
-    const QString &separator = m_settings.AgentsSeparator;
     if (m_index.valid && m_index.separator == separator
         && m_index.offsets.size() == size_t(m_agentLists.size()) + 1)
         return m_index;
@@ -361,17 +359,16 @@ const SplitEngine::LineIndex &SplitEngine::lineIndex() const
     return m_index;
 }
 
-void SplitEngine::CalculateAllSplits()
+void SplitEngine::CalculateAllSplits(const SplitRules &rules)
 {
-    const int threeSum = int(m_settings.ThreeAgents_Per1) + m_settings.ThreeAgents_Per2 + m_settings.ThreeAgents_Per3;
-    const double adjust = threeSum == 99 ? 0.3 : 0.0;
-    const LineIndex &index = lineIndex();
+    const double adjust = rules.threeAgentAdjustment();
+    const LineIndex &index = lineIndex(rules.separator);
     const QString &decimal = m_format.decimal;
 
     for (int i = 0; i < m_agentLists.size(); ++i) {
         const int begin = index.offsets[size_t(i)];
         const int n = index.offsets[size_t(i) + 1] - begin;
-        if (n <= 1 || n > 5)
+        if (n < MinSplitAgents || n > MaxSplitAgents)
             continue;
         bool haveAmount = false;
         double amount = 0;
@@ -383,7 +380,7 @@ void SplitEngine::CalculateAllSplits()
                 amount = static_cast<double>(ParseAmount(m_totals[i], decimal));
                 haveAmount = true;
             }
-            double percentage = m_settings.percentage(n, p + 1);
+            double percentage = rules.percentage(n, p + 1);
             if (n == 3)
                 percentage = static_cast<double>(static_cast<long double>(percentage) + static_cast<long double>(adjust));
             const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
@@ -394,15 +391,15 @@ void SplitEngine::CalculateAllSplits()
     FixTrailingPoints();
 }
 
-void SplitEngine::CalculateSplitRow()
+void SplitEngine::CalculateSplitRow(const SplitRules &rules)
 {
     const int r = m_grid.Row();
     if (m_grid.ColCount() < 3)
         return;
     const QString list = m_grid.cell(0, r);
-    const AgentPieces pieces = SplitAgents(list, m_settings.AgentsSeparator);
+    const AgentPieces pieces = SplitAgents(list, rules.separator);
     const int n = int(pieces.size());
-    if (n <= 1 || n > 5)
+    if (n < MinSplitAgents || n > MaxSplitAgents)
         return;
     QVarLengthArray<QString, 8> keys;
     for (QStringView piece : pieces)
@@ -425,15 +422,15 @@ void SplitEngine::CalculateSplitRow()
             amount = static_cast<double>(ParseAmount(m_grid.cell(1, r), m_format.decimal));
             haveAmount = true;
         }
-        const double percentage = m_settings.percentage(n, place);
+        const double percentage = rules.percentage(n, place);
         const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
         m_grid.setCell(c, r, FormatAmount(RoundToDecimals(x, 2), m_format.decimal));
     }
 }
 
-bool SplitEngine::HasAgentRows(int n) const
+bool SplitEngine::HasAgentRows(int n, const SplitRules &rules) const
 {
-    const LineIndex &index = lineIndex();
+    const LineIndex &index = lineIndex(rules.separator);
     for (size_t i = 0; i + 1 < index.offsets.size(); ++i)
         if (index.offsets[i + 1] - index.offsets[i] == n)
             return true;
@@ -445,7 +442,7 @@ void SplitEngine::CalculateTotals()
     const int cols = m_grid.ColCount();
     if (cols <= 1)
         return;
-    const int lastData = m_grid.RowCount() - 3;
+    const int lastData = m_grid.lastDataRow();
     std::vector<double> sums(size_t(cols), 0.0);
     int failColumn = cols;
     QString failText;
@@ -463,7 +460,7 @@ void SplitEngine::CalculateTotals()
             sums[size_t(c)] = static_cast<double>(static_cast<long double>(sums[size_t(c)]) + *v);
         });
     }
-    const int totalRow = m_grid.RowCount() - 1;
+    const int totalRow = m_grid.totalsRow();
     for (int c = 1; c < failColumn; ++c)
         m_grid.setCell(c, totalRow, FormatAmount(sums[size_t(c)], m_format.decimal));
     if (failColumn < cols)
@@ -472,7 +469,7 @@ void SplitEngine::CalculateTotals()
 
 void SplitEngine::FixTrailingPoints()
 {
-    const int lastData = m_grid.RowCount() - 3;
+    const int lastData = m_grid.lastDataRow();
     for (int c = 1; c < m_grid.ColCount(); ++c) {
         for (int r = 1; r <= lastData; ++r) {
             const QString &text = m_grid.cell(c, r);
@@ -485,12 +482,12 @@ void SplitEngine::FixTrailingPoints()
     }
 }
 
-bool SplitEngine::IsSplitCell(int col, int row) const
+bool SplitEngine::IsSplitCell(int col, int row, const SplitRules &rules) const
 {
-    if (col < 2 || row == 0 || row > m_grid.RowCount() - 3)
+    if (col < 2 || row == 0 || row > m_grid.lastDataRow())
         return false;
     const QString &name = m_grid.cell(col, 0);
     if (name.isEmpty())
         return false;
-    return AgentPosition(name, m_grid.cell(0, row), m_settings.AgentsSeparator) > 0;
+    return AgentPosition(name, m_grid.cell(0, row), rules.separator) > 0;
 }

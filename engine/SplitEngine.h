@@ -2,24 +2,23 @@
 
 #include "engine/Amount.h"
 #include "engine/SplitGrid.h"
+#include "engine/SplitRules.h"
 
 #include <QHash>
 #include <QStringList>
 #include <vector>
 
-class TSettings;
-
 // The split engine: the grid and the working lists of the last import, and
-// the operations on them. Percentages and the separator are read from the
-// settings object at each call. Every failure is a QvError.
+// the operations on them. The separator and the percentages come with each
+// call (SplitRules), so the rules in force at that moment apply. Every
+// failure is a QvError.
 class SplitEngine
 {
 public:
-    explicit SplitEngine(TSettings &settings);
+    SplitEngine();
 
     SplitGrid &grid() { return m_grid; }
     const SplitGrid &grid() const { return m_grid; }
-    TSettings &settings() { return m_settings; }
 
     const QStringList &AgentLists() const { return m_agentLists; }
     const QStringList &Agents() const { return m_agents; }
@@ -37,19 +36,19 @@ public:
     // non-blank line is checked first; the first bad line raises a QvError
     // naming it ("Line 3: ...", line() = 3, blank lines counted) and nothing
     // changes. Ends with the column totals and fitted widths.
-    void BuildGrid(QStringView text);
+    void BuildGrid(QStringView text, const SplitRules &rules);
 
-    // Global split of every data line with the stored percentages, then
+    // Global split of every data line with the rules' percentages, then
     // FixTrailingPoints. Does not sum.
-    void CalculateAllSplits();
+    void CalculateAllSplits(const SplitRules &rules);
     // Split of the current cell's row, read from the grid's own cells.
-    void CalculateSplitRow();
+    void CalculateSplitRow(const SplitRules &rules);
     // True when some data line names exactly n agents (n = 2..5).
-    bool HasAgentRows(int n) const;
-    bool HasTwoAgentRows() const { return HasAgentRows(2); }
-    bool HasThreeAgentRows() const { return HasAgentRows(3); }
-    bool HasFourAgentRows() const { return HasAgentRows(4); }
-    bool HasFiveAgentRows() const { return HasAgentRows(5); }
+    bool HasAgentRows(int n, const SplitRules &rules) const;
+    bool HasTwoAgentRows(const SplitRules &rules) const { return HasAgentRows(2, rules); }
+    bool HasThreeAgentRows(const SplitRules &rules) const { return HasAgentRows(3, rules); }
+    bool HasFourAgentRows(const SplitRules &rules) const { return HasAgentRows(4, rules); }
+    bool HasFiveAgentRows(const SplitRules &rules) const { return HasAgentRows(5, rules); }
 
     // Sums the data rows of columns 1.. into the Grand Total row.
     void CalculateTotals();
@@ -57,7 +56,7 @@ public:
     void FixTrailingPoints();
 
     // A cell of an agent column in a data row whose agent is on the row.
-    bool IsSplitCell(int col, int row) const;
+    bool IsSplitCell(int col, int row, const SplitRules &rules) const;
 
 private:
     // Number of agents per line and the column of each agent on each line,
@@ -70,9 +69,8 @@ private:
         std::vector<int> columns;  // agent column (2..) of each piece, -1 when none
         bool valid = false;
     };
-    const LineIndex &lineIndex() const;
+    const LineIndex &lineIndex(const QString &separator) const;
 
-    TSettings &m_settings;
     SplitGrid m_grid;
     QStringList m_agentLists;
     QStringList m_agents;

@@ -21,6 +21,9 @@ public:
 
 // The grid of text cells, addressed (column, row) from 0. Only non-empty
 // cells are stored: memory grows with the data, not with rows x columns.
+// Layout after an import: header row 0, data rows 1 to lastDataRow(), the
+// agents row agentsRow() and the "Grand Total" row totalsRow(); column 0 the
+// agent lists, column 1 the amounts, agent columns from 2.
 class SplitGrid
 {
 public:
@@ -35,6 +38,11 @@ public:
     // outside and moves the current cell inside.
     void setColCount(int count);
     void setRowCount(int count);
+
+    // The special rows at the bottom of the layout.
+    int totalsRow() const { return RowCount() - 1; }
+    int agentsRow() const { return RowCount() - 2; }
+    int lastDataRow() const { return RowCount() - 3; }
 
     // Empty text for a cell never written or outside the grid.
     const QString &cell(int col, int row) const;

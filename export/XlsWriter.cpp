@@ -1,7 +1,9 @@
 #include "export/XlsWriter.h"
 
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
+#include "common/AtomicFile.h"
+#include "common/Cp1252.h"
+#include "common/Error.h"
+#include "common/LargeBuffer.h"
 #include "engine/SplitGrid.h"
 
 #include <QFileInfo>
@@ -39,15 +41,10 @@ inline char *putLabelHead(char *p, quint16 col, quint16 row, quint32 len)
     return put16(p, len);
 }
 
-void writeAll(QIODevice &out, const char *data, qsizetype size)
+void writeAll(QIODevice &out, const QByteArray &bytes)
 {
-    while (size > 0) {
-        const qint64 n = out.write(data, size);
-        if (n <= 0)
-            throw QvError(QvText::streamWriteError());
-        data += n;
-        size -= n;
-    }
+    if (!WriteAll(out, bytes))
+        throw QvError(QvText::streamWriteError());
 }
 
 // The whole file's bytes. The grid keeps its cells by row while the file
@@ -147,14 +144,13 @@ void WriteLabelRecord(QIODevice &out, quint16 col, quint16 row, const QString &t
     QByteArray record(kLabelHeaderSize + len, Qt::Uninitialized);
     char *p = putLabelHead(record.data(), col, row, quint32(len));
     EncodeCp1252To(text, p);
-    writeAll(out, record.constData(), record.size());
+    writeAll(out, record);
 }
 
 void WriteGridAsXls(const SplitGrid &grid, QIODevice &out)
 {
     CheckXlsLimits(grid);
-    const QByteArray bytes = buildXls(grid);
-    writeAll(out, bytes.constData(), bytes.size());
+    writeAll(out, buildXls(grid));
 }
 
 bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
@@ -163,21 +159,13 @@ bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
     const QByteArray bytes = buildXls(grid);
 
     const QString fullPath = QFileInfo(fileName).absoluteFilePath();
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write (a full disk) is seen here and not
-    // lost in a buffer flushed on commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
-    try {
-        writeAll(file, bytes.constData(), bytes.size());
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError)
-            throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
-        throw QvError(QvText::streamWriteError());
-    }
+    WriteFileAtomically(
+        fileName, [&bytes](QIODevice &out) { return WriteAll(out, bytes); },
+        [&fullPath](AtomicWriteStep step, const QSaveFile &file) {
+            if (step == AtomicWriteStep::Write
+                || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
+                return QvText::streamWriteError();
+            return QvText::cannotCreate(fullPath, file.errorString());
+        });
     return true;
 }

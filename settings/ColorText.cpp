@@ -1,6 +1,7 @@
 #include "settings/ColorText.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
+#include "common/FoldAZ.h"
 
 #include <iterator>
 
@@ -69,22 +70,6 @@ const NamedColor kColors[] = {
     {"clMenuBar", system(30)},
 };
 static_assert(std::size(kColors) == 52);
-
-inline char16_t foldAZ(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-}
-
-// Equality with only the letters A to Z folded.
-bool equalsFoldedAZ(QStringView text, const char *name)
-{
-    qsizetype i = 0;
-    for (; name[i]; ++i) {
-        if (i >= text.size() || foldAZ(text[i].unicode()) != foldAZ(char16_t(name[i])))
-            return false;
-    }
-    return i == text.size();
-}
 
 inline int hexDigit(char16_t c)
 {
@@ -165,7 +150,7 @@ qint32 StrToInt(const QString &text)
 qint32 StringToColor(const QString &text)
 {
     for (const NamedColor &c : kColors) {
-        if (equalsFoldedAZ(text, c.name))
+        if (EqualsFoldedAZ(text, QLatin1StringView(c.name)))
             return c.value;
     }
     return StrToInt(text);

@@ -1,12 +1,11 @@
 #include "settings/IniFile.h"
 
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
-#include "engine/ImportText.h"
+#include "common/AtomicFile.h"
+#include "common/Error.h"
+#include "common/Lines.h"
+#include "common/TextDecoding.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -37,18 +36,6 @@ QStringView keyName(QStringView line)
     return line.left(eq).trimmed();
 }
 
-QString decodeFile(const QByteArray &raw)
-{
-    QByteArrayView bytes(raw);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = DecodeCp1252(bytes);
-    return text;
-}
-
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -66,7 +53,7 @@ IniFile::IniFile(QString path)
         m_unreadable = true;
         return;
     }
-    const QString text = decodeFile(raw);
+    const QString text = DecodeText(raw);
     if (text.isEmpty())
         return;
 
@@ -165,23 +152,7 @@ void IniFile::save() const
         text += m_lineBreak;
     }
     const QByteArray bytes = text.toUtf8();
-
-    // Unbuffered, so that a short write (a full disk) is seen here and not
-    // lost in a buffer flushed on commit.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw QvError(QvText::unableToWrite(m_path));
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 n = file.write(data, left);
-        if (n <= 0) {
-            file.cancelWriting();
-            throw QvError(QvText::unableToWrite(m_path));
-        }
-        data += n;
-        left -= n;
-    }
-    if (!file.commit())
-        throw QvError(QvText::unableToWrite(m_path));
+    WriteFileAtomically(
+        m_path, [&bytes](QIODevice &out) { return WriteAll(out, bytes); },
+        [this](AtomicWriteStep, const QSaveFile &) { return QvText::unableToWrite(m_path); });
 }

@@ -15,8 +15,8 @@ class IniFile
 public:
     static constexpr int MaxValueLength = 2047;
 
-    // Reads the file (missing file = empty). The file is UTF-8; a file that is
-    // not valid UTF-8 is read as Windows-1252.
+    // Reads the file (missing file = empty) with DecodeText: UTF-8, or
+    // Windows-1252 when the bytes are not valid UTF-8.
     explicit IniFile(QString path);
 
     std::optional<QString> value(const QString &section, const QString &key) const;
@@ -28,7 +28,6 @@ public:
     void save() const;
 
     const QString &path() const { return m_path; }
-    const QStringList &lines() const { return m_lines; }
 
 private:
     int findSection(const QString &section) const;  // index of header line or -1

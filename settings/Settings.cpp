@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
 
@@ -84,6 +84,16 @@ quint8 TSettings::percentage(int n, int p) const
     return f ? *f : quint8(0);
 }
 
+SplitRules TSettings::splitRules() const
+{
+    SplitRules rules;
+    rules.separator = AgentsSeparator;
+    for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n)
+        for (int p = 1; p <= n; ++p)
+            rules.setPercentage(n, p, percentage(n, p));
+    return rules;
+}
+
 void TSettings::setPercentage(int n, int p, qint32 value)
 {
     if (quint8 *f = field(n, p))
@@ -145,42 +155,4 @@ QString TSettings::DefaultPath(const QString &exeDir)
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return QDir(config).filePath(QStringLiteral("quorvane/") + fileName);
-}
-
-PercentageCheck CheckPercentages(int n, const QStringList &texts)
-{
-    PercentageCheck check;
-    for (int p = 1; p <= n; ++p) {
-        if (p > texts.size() || texts.at(p - 1).isEmpty()) {
-            check.fault = PercentageCheck::Empty;
-            check.box = p;
-            // The fifth place's message has always been spelled without the blank.
-            check.message = p == 5 ? QStringLiteral("Please enter percent value for Agent5!")
-                                   : QStringLiteral("Please enter percent value for Agent %1!").arg(p);
-            return check;
-        }
-    }
-    quint32 sum = 0;  // 32 bits, wrapping as the boxes always did
-    for (int p = 1; p <= n; ++p) {
-        const QString &text = texts.at(p - 1);
-        const std::optional<qint32> value = ReadInteger(text);
-        if (!value) {
-            check.fault = PercentageCheck::NotInteger;
-            check.box = p;
-            check.message = QvText::notAnInteger(text);
-            check.values.clear();
-            return check;
-        }
-        check.values.append(*value);
-        sum += quint32(*value);
-    }
-    const qint32 total = qint32(sum);
-    const bool ok = n == 3 ? (total == 100 || total == 99) : total == 100;
-    if (!ok) {
-        check.fault = PercentageCheck::Sum;
-        check.message = n == 3 ? QStringLiteral("The sum of the percentages isn't 99% or 100%!")
-                               : QStringLiteral("The sum of the percentages isn't 100%!");
-        check.values.clear();
-    }
-    return check;
 }

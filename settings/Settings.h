@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include "engine/SplitRules.h"
 
 // Everything the user can configure. Persisted in "quorvane.ini", section
 // "Settings". Reading never fails; writing is atomic and raises QvError
@@ -29,6 +30,9 @@ public:
     static QString DefaultPath();
     // The same choice for a given executable folder.
     static QString DefaultPath(const QString &exeDir);
+
+    // The separator and the percentage table as the engine takes them.
+    SplitRules splitRules() const;
 
     // Percentage of place p (1-based) on a line of n agents (2..5); 0 when
     // the table has no such entry.
@@ -62,18 +66,3 @@ private:
     quint8 *field(int n, int p);
     QString m_path;
 };
-
-// One-off percentages typed for n agents (2..5), checked as the percentage
-// popups check them, box by box from Agent 1.
-struct PercentageCheck
-{
-    enum Fault { None, Empty, NotInteger, Sum };
-    Fault fault = None;
-    int box = 0;            // 1-based box at fault (Empty, NotInteger)
-    QString message;        // the text to show
-    QList<qint32> values;   // the n values when fault is None
-};
-// texts holds the n box texts (a missing text counts as empty). The sum is
-// taken in 32 bits and must be 100 (for three agents 99 or 100).
-PercentageCheck CheckPercentages(int n, const QStringList &texts);
-

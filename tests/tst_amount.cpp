@@ -1,5 +1,5 @@
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 
 #include <QTest>
 

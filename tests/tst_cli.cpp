@@ -249,9 +249,9 @@ private Q_SLOTS:
         const QByteArray input = "Ann & Bob total 1,250.00\n\xC9mile & Ann total 3\nBob total 2\n";
         TSettings settings(m_defaultIni);
         settings.LoadSettings();
-        SplitEngine engine(settings);
-        engine.BuildGrid(DecodeImportBytes(input));
-        engine.CalculateAllSplits();
+        SplitEngine engine;
+        engine.BuildGrid(DecodeImportBytes(input), settings.splitRules());
+        engine.CalculateAllSplits(settings.splitRules());
         engine.CalculateTotals();
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

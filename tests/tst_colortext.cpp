@@ -1,4 +1,4 @@
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/ColorText.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         settings = TSettings();
         setDefaults(settings);
-        engine = std::make_unique<SplitEngine>(settings);
+        engine = std::make_unique<SplitEngine>();
     }
 
     void startsAsEmptyFiveByFive()
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void importLayout()
     {
-        engine->BuildGrid(u"ann & Bob total 1,250.00\nBob   TOTAL 300\n\nCy&ANN total 20\n");
+        engine->BuildGrid(u"ann & Bob total 1,250.00\nBob   TOTAL 300\n\nCy&ANN total 20\n", settings.splitRules());
         const QStringList expected{
             "Agent|Total|ann|Bob|Cy",
             "ann & Bob|1250.00|||",
@@ -90,13 +90,13 @@ private Q_SLOTS:
     void importOfNoLines()
     {
         QFETCH(QString, text);
-        engine->BuildGrid(text);
+        engine->BuildGrid(text, settings.splitRules());
         QCOMPARE(dump(grid()), (QStringList{"Agent|Total", "|Total", "Grand Total|0"}));
     }
 
     void lineBreaksAndCase()
     {
-        engine->BuildGrid(u"ann total 5\r\nANN total 7\rÉmile total 5\némile total 7");
+        engine->BuildGrid(u"ann total 5\r\nANN total 7\rÉmile total 5\némile total 7", settings.splitRules());
         QCOMPARE(grid().ColCount(), 4);
         QCOMPARE(engine->Agents(), (QStringList{"ann", "Émile"}));
         QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, agentList);
         QFETCH(QString, amount);
-        engine->BuildGrid(line);
+        engine->BuildGrid(line, settings.splitRules());
         QCOMPARE(engine->AgentLists(), QStringList{agentList});
         QCOMPARE(engine->Totals(), QStringList{amount});
     }
@@ -153,10 +153,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, line);
         QFETCH(QString, message);
-        engine->BuildGrid(u"Old & Data total 8");
+        engine->BuildGrid(u"Old & Data total 8", settings.splitRules());
         const QStringList before = dump(grid());
         try {
-            engine->BuildGrid(text);
+            engine->BuildGrid(text, settings.splitRules());
             QFAIL("accepted");
         } catch (const QvError &e) {
             QCOMPARE(e.message(), message);
@@ -170,9 +170,9 @@ private Q_SLOTS:
     void twoCharSeparator()
     {
         settings.AgentsSeparator = QStringLiteral("&&");
-        engine->BuildGrid(u"Ann && Bob total 10");
+        engine->BuildGrid(u"Ann && Bob total 10", settings.splitRules());
         QCOMPARE(engine->Agents(), (QStringList{"Ann", "Bob"}));
-        engine->CalculateAllSplits();
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
         QCOMPARE(grid().cell(3, 1), QStringLiteral("5"));
     }
@@ -182,19 +182,19 @@ private Q_SLOTS:
         QString big;
         for (int i = 0; i < 37; ++i)
             big += QStringLiteral("A%1 & B%2 total %3\n").arg(i % 5).arg(i % 5).arg(i);
-        engine->BuildGrid(big);
-        engine->CalculateAllSplits();
+        engine->BuildGrid(big, settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         engine->ClearLists();
         engine->ClearGrid();
         QCOMPARE(grid().ColCount(), 5);
         QCOMPARE(grid().RowCount(), 5);
-        engine->BuildGrid(u"X total 1\nY total 2");
+        engine->BuildGrid(u"X total 1\nY total 2", settings.splitRules());
         QCOMPARE(dump(grid()), (QStringList{"Agent|Total|X|Y", "X|1|1|", "Y|2||2", "|Total|X|Y", "Grand Total|3|1|2"}));
     }
 
     void clearKeepsWidths()
     {
-        engine->BuildGrid(u"Averyveryverylongname & B total 100");
+        engine->BuildGrid(u"Averyveryverylongname & B total 100", settings.splitRules());
         const int w0 = grid().colWidth(0);
         const int w2 = grid().colWidth(2);
         engine->ClearLists();
@@ -209,7 +209,7 @@ private Q_SLOTS:
             int textWidth(const QString &t) const override { return int(t.size()) * 10 - (t.isEmpty() ? 0 : 3); }
         } measure;
         engine->setTextMeasure(&measure);
-        engine->BuildGrid(u"Ann & Bob total 1000");
+        engine->BuildGrid(u"Ann & Bob total 1000", settings.splitRules());
         QCOMPARE(grid().colWidth(0), 11 * 10 - 3 + 10);  // "Grand Total"
         QCOMPARE(grid().colWidth(2), 3 * 10 - 3 + 10);   // "Ann"
         grid().setColCount(6);
@@ -258,8 +258,8 @@ private Q_SLOTS:
         settings.ThreeAgents_Per1 = quint8(percentages[0]);
         settings.ThreeAgents_Per2 = quint8(percentages[1]);
         settings.ThreeAgents_Per3 = quint8(percentages[2]);
-        engine->BuildGrid(line);
-        engine->CalculateAllSplits();
+        engine->BuildGrid(line, settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         QStringList got;
         for (int c = 2; c < grid().ColCount(); ++c)
             got << grid().cell(c, 1);
@@ -278,9 +278,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, amount);
         QFETCH(QString, share);
-        engine->BuildGrid(QStringLiteral("Ann & Bob & Cy total ") + amount);
+        engine->BuildGrid(QStringLiteral("Ann & Bob & Cy total ") + amount, settings.splitRules());
         grid().setCurrent(3, 1);
-        engine->CalculateSplitRow();
+        engine->CalculateSplitRow(settings.splitRules());
         for (int c = 2; c <= 4; ++c)
             QCOMPARE(grid().cell(c, 1), share);
     }
@@ -291,20 +291,20 @@ private Q_SLOTS:
     {
         settings.TwoAgents_Per1 = 60;
         settings.TwoAgents_Per2 = 40;
-        engine->BuildGrid(u"Joanne & Ann total 100\nAnn & Jo total 10\nAnn & Bobby total 50\nBob total 1");
+        engine->BuildGrid(u"Joanne & Ann total 100\nAnn & Jo total 10\nAnn & Bobby total 50\nBob total 1", settings.splitRules());
         const int ann = columnOf(grid(), "Ann"), jo = columnOf(grid(), "Jo"), joanne = columnOf(grid(), "Joanne");
         const int bob = columnOf(grid(), "Bob"), bobby = columnOf(grid(), "Bobby");
-        QVERIFY(!engine->IsSplitCell(jo, 1));
-        QVERIFY(engine->IsSplitCell(joanne, 1));
-        QVERIFY(!engine->IsSplitCell(bob, 3));
-        QVERIFY(engine->IsSplitCell(bobby, 3));
-        engine->CalculateAllSplits();
+        QVERIFY(!engine->IsSplitCell(jo, 1, settings.splitRules()));
+        QVERIFY(engine->IsSplitCell(joanne, 1, settings.splitRules()));
+        QVERIFY(!engine->IsSplitCell(bob, 3, settings.splitRules()));
+        QVERIFY(engine->IsSplitCell(bobby, 3, settings.splitRules()));
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(grid().cell(joanne, 1), QStringLiteral("60"));
         QCOMPARE(grid().cell(ann, 1), QStringLiteral("40"));
         QCOMPARE(grid().cell(jo, 1), QString());
         QCOMPARE(grid().cell(bob, 3), QString());
         grid().setCurrent(jo, 2);
-        engine->CalculateSplitRow();
+        engine->CalculateSplitRow(settings.splitRules());
         QCOMPARE(grid().cell(ann, 2), QStringLiteral("6"));
         QCOMPARE(grid().cell(jo, 2), QStringLiteral("4"));
         QCOMPARE(grid().cell(joanne, 2), QString());
@@ -312,24 +312,24 @@ private Q_SLOTS:
 
     void isSplitCellOutsideData()
     {
-        engine->BuildGrid(u"Ann & Bob total 10");
+        engine->BuildGrid(u"Ann & Bob total 10", settings.splitRules());
         const int rows = grid().RowCount();
         for (int r : {0, rows - 2, rows - 1})
-            QVERIFY(!engine->IsSplitCell(2, r));
-        QVERIFY(!engine->IsSplitCell(0, 1));
-        QVERIFY(!engine->IsSplitCell(1, 1));
-        QVERIFY(engine->IsSplitCell(2, 1));
+            QVERIFY(!engine->IsSplitCell(2, r, settings.splitRules()));
+        QVERIFY(!engine->IsSplitCell(0, 1, settings.splitRules()));
+        QVERIFY(!engine->IsSplitCell(1, 1, settings.splitRules()));
+        QVERIFY(engine->IsSplitCell(2, 1, settings.splitRules()));
     }
 
     void linesOfOneAndOfSixAgents()
     {
-        engine->BuildGrid(u"A total 5\nA & B & C & D & E & F total 60");
-        engine->CalculateAllSplits();
+        engine->BuildGrid(u"A total 5\nA & B & C & D & E & F total 60", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
         for (int c = 2; c < grid().ColCount(); ++c)
             QCOMPARE(grid().cell(c, 2), QString());
         grid().setCurrent(2, 2);
-        engine->CalculateSplitRow();
+        engine->CalculateSplitRow(settings.splitRules());
         for (int c = 2; c < grid().ColCount(); ++c)
             QCOMPARE(grid().cell(c, 2), QString());
     }
@@ -337,38 +337,38 @@ private Q_SLOTS:
     void adjustmentUsesSettingsAtCallTime()
     {
         settings.ThreeAgents_Per1 = 34;
-        engine->BuildGrid(u"A & B & C total 100");
+        engine->BuildGrid(u"A & B & C total 100", settings.splitRules());
         settings.ThreeAgents_Per1 = 33;
-        engine->CalculateAllSplits();
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(grid().cell(2, 1), QStringLiteral("33.3"));
     }
 
     void presenceTests()
     {
-        engine->BuildGrid(u"A & B & C total 3\nA total 1\nA & B & C & D & E total 5");
-        QVERIFY(!engine->HasTwoAgentRows());
-        QVERIFY(engine->HasThreeAgentRows());
-        QVERIFY(!engine->HasFourAgentRows());
-        QVERIFY(engine->HasFiveAgentRows());
+        engine->BuildGrid(u"A & B & C total 3\nA total 1\nA & B & C & D & E total 5", settings.splitRules());
+        QVERIFY(!engine->HasTwoAgentRows(settings.splitRules()));
+        QVERIFY(engine->HasThreeAgentRows(settings.splitRules()));
+        QVERIFY(!engine->HasFourAgentRows(settings.splitRules()));
+        QVERIFY(engine->HasFiveAgentRows(settings.splitRules()));
         // The separator is read at each call.
         settings.AgentsSeparator = QStringLiteral("#");
-        QVERIFY(!engine->HasThreeAgentRows());
+        QVERIFY(!engine->HasThreeAgentRows(settings.splitRules()));
     }
 
     void separatorChangedAfterImport()
     {
-        engine->BuildGrid(u"A & B total 10\nA total 1\nB total 2");
+        engine->BuildGrid(u"A & B total 10\nA total 1\nB total 2", settings.splitRules());
         settings.AgentsSeparator = QStringLiteral("/");
-        engine->CalculateAllSplits();  // "A & B" now names one unknown agent
+        engine->CalculateAllSplits(settings.splitRules());  // "A & B" now names one unknown agent
         QCOMPARE(grid().cell(2, 1), QString());
         settings.AgentsSeparator = QStringLiteral("&");
-        engine->CalculateAllSplits();
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
     }
 
     void totals()
     {
-        engine->BuildGrid(u"A total 0.1\nA total 0.2\nB total 1e3");
+        engine->BuildGrid(u"A total 0.1\nA total 0.2\nB total 1e3", settings.splitRules());
         QCOMPARE(grid().cell(1, 4), QStringLiteral("Total"));
         QCOMPARE(grid().cell(2, 5), QStringLiteral("0.3"));
         QCOMPARE(grid().cell(1, 5), QStringLiteral("1000.3"));
@@ -380,8 +380,8 @@ private Q_SLOTS:
 
     void totalsStopAtUnreadableCell()
     {
-        engine->BuildGrid(u"A & B total 10\nA total 4\nB total 6");
-        engine->CalculateAllSplits();
+        engine->BuildGrid(u"A & B total 10\nA total 4\nB total 6", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         grid().setCell(2, 1, QStringLiteral("??"));   // column of A
         grid().setCell(1, 1, QStringLiteral("11"));
         grid().setCell(3, 1, QStringLiteral("7"));
@@ -389,7 +389,7 @@ private Q_SLOTS:
             engine->CalculateTotals();
             QFAIL("no error");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("'??' is not a valid floating point value"));
+            QCOMPARE(e.message(), QStringLiteral("'?\?' is not a valid floating point value"));
         }
         const int last = grid().RowCount() - 1;
         QCOMPARE(grid().cell(1, last), QStringLiteral("21"));  // before the failing column: new
@@ -399,7 +399,7 @@ private Q_SLOTS:
 
     void fixTrailingPoints()
     {
-        engine->BuildGrid(u"A total 100.\nA total 5\nB total 1.5\nB total 100");
+        engine->BuildGrid(u"A total 100.\nA total 5\nB total 1.5\nB total 100", settings.splitRules());
         grid().setCell(1, 2, QStringLiteral("."));
         grid().setCell(2, 2, QStringLiteral("."));
         // Column 1 is visited fully; the first empty cell (A's column, row 3) ends the pass.
@@ -416,7 +416,7 @@ private Q_SLOTS:
 
     void fixTrailingPointsStopsAtFirstEmpty()
     {
-        engine->BuildGrid(u"A total 1.\nA total 2\nA total 3.");
+        engine->BuildGrid(u"A total 1.\nA total 2\nA total 3.", settings.splitRules());
         grid().setCell(1, 2, QString());
         engine->FixTrailingPoints();
         QCOMPARE(grid().cell(1, 1), QStringLiteral("1.0"));
@@ -427,10 +427,10 @@ private Q_SLOTS:
     void commaLocale()
     {
         NumberFormat::setOverride(NumberFormat{QStringLiteral(","), QStringLiteral(".")});
-        engine->BuildGrid(u"Ann & Bob total 1.234,5\nAnn total 12.5");
+        engine->BuildGrid(u"Ann & Bob total 1.234,5\nAnn total 12.5", settings.splitRules());
         NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
         QCOMPARE(engine->Totals(), (QStringList{"1234,5", "125"}));
-        engine->CalculateAllSplits();
+        engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
         QCOMPARE(grid().cell(2, 1), QStringLiteral("617,25"));
         QCOMPARE(grid().cell(2, grid().RowCount() - 1), QStringLiteral("742,25"));

@@ -9,7 +9,7 @@
 // own, never through the engine's helpers.
 
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
@@ -729,7 +729,7 @@ void TestEngineProperties::checkGoodImport(SplitEngine &engine, const Scenario &
                                 .arg(s.separator, s.format.decimal, visible(s.text));
     NumberFormat::setOverride(NumberFormat{s.format.decimal, s.format.thousands});
     try {
-        engine.BuildGrid(s.text);
+        engine.BuildGrid(s.text, settings.splitRules());
     } catch (const QvError &e) {
         QFAIL(qPrintable(QStringLiteral("good text refused: %1\n%2").arg(e.message(), context)));
     }
@@ -768,18 +768,18 @@ void TestEngineProperties::checkGoodImport(SplitEngine &engine, const Scenario &
     // Split cells and presence tests.
     for (int i = 0; i < lines; ++i)
         for (int c = 2; c < g.ColCount(); ++c)
-            QVERIFY2(engine.IsSplitCell(c, i + 1) == e.data[i]->ids.contains(e.agentIds[c - 2]),
+            QVERIFY2(engine.IsSplitCell(c, i + 1, settings.splitRules()) == e.data[i]->ids.contains(e.agentIds[c - 2]),
                      qPrintable(QStringLiteral("IsSplitCell(%1, %2)\n%3").arg(c).arg(i + 1).arg(context)));
     for (int n = 2; n <= 5; ++n) {
         bool has = false;
         for (const Line *line : std::as_const(e.data))
             has = has || line->ids.size() == n;
-        QCOMPARE(engine.HasAgentRows(n), has);
+        QCOMPARE(engine.HasAgentRows(n, settings.splitRules()), has);
     }
 
     // Global split, then totals.
     applyPercentages(settings, pc);
-    engine.CalculateAllSplits();
+    engine.CalculateAllSplits(settings.splitRules());
     for (int i = 0; i < lines; ++i)
         modelSplitRow(e, i, pc, s.format.decimal, false);
     modelFixTrailingPoints(e.grid);
@@ -808,12 +808,12 @@ void TestEngineProperties::checkGoodImport(SplitEngine &engine, const Scenario &
     SplitGrid &grid = engine.grid();
     for (int i = 0; i < lines; ++i) {
         grid.setCurrent(1 + i % (grid.ColCount() - 1), i + 1);
-        engine.CalculateSplitRow();
+        engine.CalculateSplitRow(settings.splitRules());
         modelSplitRow(e, i, pc, s.format.decimal, true);
     }
     for (const int r : {grid.RowCount() - 2, grid.RowCount() - 1}) {
         grid.setCurrent(1, r);
-        engine.CalculateSplitRow();
+        engine.CalculateSplitRow(settings.splitRules());
     }
     diff = gridDifference(g, e.grid);
     QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("after row splits: %1\n%2").arg(diff, context)));
@@ -841,7 +841,7 @@ void TestEngineProperties::randomImports()
     settings.AgentsSeparator = rng.pick(separators);
     const Percentages pc = makePercentages(rng);
     applyPercentages(settings, pc);
-    SplitEngine engine(settings);
+    SplitEngine engine;
 
     // A first, good import; then a second text, bad in about half the seeds.
     const Scenario first = makeScenario(rng, rng.pick(formats()), settings.AgentsSeparator, false);
@@ -863,7 +863,7 @@ void TestEngineProperties::randomImports()
     NumberFormat::setOverride(NumberFormat{second.format.decimal, second.format.thousands});
     const Line &bad = second.lines[second.firstBad - 1];
     try {
-        engine.BuildGrid(second.text);
+        engine.BuildGrid(second.text, settings.splitRules());
         QFAIL(qPrintable(QStringLiteral("no error; expected line %1\n%2").arg(second.firstBad).arg(visible(second.text))));
     } catch (const QvError &e) {
         QVERIFY2(e.line() == second.firstBad,
@@ -876,7 +876,7 @@ void TestEngineProperties::randomImports()
     QVERIFY2(snapshot(engine) == old, "a refused import changed the engine");
 
     // The engine still works on the earlier import.
-    engine.CalculateAllSplits();
+    engine.CalculateAllSplits(settings.splitRules());
     engine.CalculateTotals();
     for (int i = 0; i < before.data.size(); ++i)
         if (before.data[i]->ids.size() == 3 && pc.adjusted())
@@ -980,10 +980,10 @@ void TestEngineProperties::bytesThroughThePipeline()
             pc.p[n][place] = 100 / n;
     applyPercentages(settings, pc);
     NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
-    SplitEngine engine(settings);
+    SplitEngine engine;
     const QString text = DecodeImportBytes(bytes);
     try {
-        engine.BuildGrid(text);
+        engine.BuildGrid(text, settings.splitRules());
         QCOMPARE(0, badLine);
     } catch (const QvError &e) {
         QCOMPARE(e.line(), badLine);
@@ -992,7 +992,7 @@ void TestEngineProperties::bytesThroughThePipeline()
     QStringList got = engine.Agents();
     got.sort();   // the column order is the locale's; here only the names count
     QCOMPARE(got, agents);
-    engine.CalculateAllSplits();
+    engine.CalculateAllSplits(settings.splitRules());
     engine.CalculateTotals();
     const SplitGrid &g = engine.grid();
     for (int r = 1; r < g.RowCount(); ++r)
@@ -1009,15 +1009,15 @@ void TestEngineProperties::largestAmountSplitsAndSums()
     settings.TwoAgents_Per1 = 100;
     settings.TwoAgents_Per2 = 0;
     NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
-    SplitEngine engine(settings);
-    engine.BuildGrid(u"A & B total 1.7976931348623157e308");
-    engine.CalculateAllSplits();
+    SplitEngine engine;
+    engine.BuildGrid(u"A & B total 1.7976931348623157e308", settings.splitRules());
+    engine.CalculateAllSplits(settings.splitRules());
     QCOMPARE(engine.grid().cell(2, 1), QStringLiteral("1.79769313486232E308"));
     QCOMPARE(engine.grid().cell(3, 1), QStringLiteral("0"));
     engine.CalculateTotals();
     QCOMPARE(engine.grid().cell(2, 3), QStringLiteral("1.79769313486232E308"));
     // What was written imports again as the same amount.
-    engine.BuildGrid(u"A total 1.79769313486232E308");
+    engine.BuildGrid(u"A total 1.79769313486232E308", settings.splitRules());
     QCOMPARE(engine.grid().cell(1, 3), QStringLiteral("1.79769313486232E308"));
 }
 
@@ -1049,9 +1049,9 @@ void TestEngineProperties::keywordBesideSupplementaryLetter()
     settings = TSettings();
     settings.AgentsSeparator = QStringLiteral("&");
     NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
-    SplitEngine engine(settings);
+    SplitEngine engine;
     try {
-        engine.BuildGrid(text);
+        engine.BuildGrid(text, settings.splitRules());
         QCOMPARE(0, badLine);
         QCOMPARE(engine.AgentLists().last(), agentList);
         QCOMPARE(engine.Totals().last(), QStringLiteral("5"));

@@ -24,7 +24,7 @@ struct Fixture
     {
         settings = std::make_unique<TSettings>(dir.filePath(QStringLiteral("quorvane.ini")));
         settings->LoadSettings();
-        engine = std::make_unique<SplitEngine>(*settings);
+        engine = std::make_unique<SplitEngine>();
     }
 };
 
@@ -86,7 +86,7 @@ void TestGridPainting::emptyGrid()
     QFETCH(CellFill, fill);
     Fixture f;
     QCOMPARE(f.engine->grid().RowCount(), 5);
-    QCOMPARE(DecideCellFill(*f.engine, col, row), fill);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
 // "Ann & Bob total 100" and "Cy total 5": columns Ann 2, Bob 3, Cy 4; data
@@ -117,25 +117,25 @@ void TestGridPainting::afterImport()
     QFETCH(int, row);
     QFETCH(CellFill, fill);
     Fixture f;
-    f.engine->BuildGrid(u"Ann & Bob total 100\nCy total 5");
+    f.engine->BuildGrid(u"Ann & Bob total 100\nCy total 5", f.settings->splitRules());
     SplitGrid &grid = f.engine->grid();
     QCOMPARE(grid.RowCount(), 5);
     QCOMPARE(grid.ColCount(), 5);
     QCOMPARE(grid.cell(0, 4), QStringLiteral("Grand Total"));
     grid.setCurrent(1, 2);
-    QCOMPARE(DecideCellFill(*f.engine, col, row), fill);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
 void TestGridPainting::splitCellsLoseColourWhenFilled()
 {
     Fixture f;
-    f.engine->BuildGrid(u"Ann & Bob total 100\nCy total 5");
+    f.engine->BuildGrid(u"Ann & Bob total 100\nCy total 5", f.settings->splitRules());
     f.engine->grid().setCurrent(1, 2);
-    QCOMPARE(DecideCellFill(*f.engine, 2, 1), CellFill::HighlightedSplit);
-    f.engine->CalculateAllSplits();
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 2, 1), CellFill::HighlightedSplit);
+    f.engine->CalculateAllSplits(f.settings->splitRules());
     QVERIFY(!f.engine->grid().cell(2, 1).isEmpty());
-    QCOMPARE(DecideCellFill(*f.engine, 2, 1), CellFill::Prepared);
-    QCOMPARE(DecideCellFill(*f.engine, 3, 1), CellFill::Prepared);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 2, 1), CellFill::Prepared);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 1), CellFill::Prepared);
 }
 
 // Agents are matched by whole name: the column of "Bob" in a row "Ann &
@@ -143,15 +143,15 @@ void TestGridPainting::splitCellsLoseColourWhenFilled()
 void TestGridPainting::agentMatchedByWholeName()
 {
     Fixture f;
-    f.engine->BuildGrid(u"Ann & Bobby total 10\nBob total 4");
+    f.engine->BuildGrid(u"Ann & Bobby total 10\nBob total 4", f.settings->splitRules());
     const SplitGrid &grid = f.engine->grid();
     QCOMPARE(grid.cell(3, 0), QStringLiteral("Bob"));
     QCOMPARE(grid.cell(4, 0), QStringLiteral("Bobby"));
     f.engine->grid().setCurrent(1, 2);
-    QCOMPARE(DecideCellFill(*f.engine, 2, 1), CellFill::HighlightedSplit);  // Ann
-    QCOMPARE(DecideCellFill(*f.engine, 3, 1), CellFill::Prepared);          // Bob
-    QCOMPARE(DecideCellFill(*f.engine, 4, 1), CellFill::HighlightedSplit);  // Bobby
-    QCOMPARE(DecideCellFill(*f.engine, 3, 2), CellFill::Prepared);          // Bob's own amount
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 2, 1), CellFill::HighlightedSplit);  // Ann
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 1), CellFill::Prepared);          // Bob
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 4, 1), CellFill::HighlightedSplit);  // Bobby
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 2), CellFill::Prepared);          // Bob's own amount
 }
 
 void TestGridPainting::zeroDataLines_data()
@@ -172,10 +172,10 @@ void TestGridPainting::zeroDataLines()
     QFETCH(int, row);
     QFETCH(CellFill, fill);
     Fixture f;
-    f.engine->BuildGrid(u"");
+    f.engine->BuildGrid(u"", f.settings->splitRules());
     QCOMPARE(f.engine->grid().RowCount(), 3);
     QCOMPARE(f.engine->grid().ColCount(), 2);
-    QCOMPARE(DecideCellFill(*f.engine, col, row), fill);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
 void TestGridPainting::currentCellHighlightsItsHeaders_data()
@@ -199,11 +199,11 @@ void TestGridPainting::currentCellHighlightsItsHeaders()
     QFETCH(int, row);
     QFETCH(CellFill, fill);
     Fixture f;
-    f.engine->BuildGrid(u"Ann total 1\nBob total 2\nCy total 3\nDi & Ann total 4");
+    f.engine->BuildGrid(u"Ann total 1\nBob total 2\nCy total 3\nDi & Ann total 4", f.settings->splitRules());
     SplitGrid &grid = f.engine->grid();
     QCOMPARE(grid.RowCount(), 7);
     grid.setCurrent(3, 2);
-    QCOMPARE(DecideCellFill(*f.engine, col, row), fill);
+    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
 void TestGridPainting::centring_data()

@@ -1,5 +1,6 @@
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
+#include "common/Cp1252.h"
+#include "common/Error.h"
+#include "common/Lines.h"
 #include "engine/ImportText.h"
 
 #include <QtTest>

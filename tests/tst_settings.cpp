@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"

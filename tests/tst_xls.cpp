@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
+#include "common/Cp1252.h"
+#include "common/Error.h"
 #include "engine/SplitGrid.h"
 #include "export/XlsWriter.h"
 

@@ -1,6 +1,6 @@
 #include "ui/GridPainting.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitEngine.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
@@ -8,21 +8,20 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-CellFill DecideCellFill(const SplitEngine &engine, int col, int row)
+CellFill DecideCellFill(const SplitEngine &engine, const SplitRules &rules, int col, int row)
 {
     const SplitGrid &grid = engine.grid();
-    const int rowCount = grid.RowCount();
 
     CellFill fill = CellFill::Prepared;
     if (col == 0 && row == 0)
         fill = CellFill::ButtonFace;
     else if (col == 0)
         fill = CellFill::AgentsColumn;
-    else if (row == 0 || row == rowCount - 2)
+    else if (row == 0 || row == grid.agentsRow())
         fill = CellFill::AgentsRow;
-    else if (row == rowCount - 1)
+    else if (row == grid.totalsRow())
         fill = CellFill::TotalsRow;
-    else if (grid.cell(col, row).isEmpty() && engine.IsSplitCell(col, row))
+    else if (grid.cell(col, row).isEmpty() && engine.IsSplitCell(col, row, rules))
         fill = CellFill::HighlightedSplit;
 
     // The header cells of the current cell's column and row.

@@ -8,6 +8,7 @@
 class SplitGrid;
 class SplitEngine;
 class TSettings;
+struct SplitRules;
 
 // How a grid cell is filled, decided by the first rule that applies.
 enum class CellFill {
@@ -20,7 +21,7 @@ enum class CellFill {
     Highlight          // header cells of the current column and row
 };
 
-CellFill DecideCellFill(const SplitEngine &engine, int col, int row);
+CellFill DecideCellFill(const SplitEngine &engine, const SplitRules &rules, int col, int row);
 
 // Offset of a text's top-left corner inside its cell: (size - text) / 2,
 // truncated toward zero.

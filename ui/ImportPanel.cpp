@@ -3,7 +3,7 @@
 
 #include "ui/Unit1.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "ui/CaptionPanel.h"
 #include "ui/Dialogs.h"
@@ -112,7 +112,7 @@ void TfrmMain::btnImportDataFromTextboxClick()
     const QString text = Textbox->toPlainText();
     try {
         BusyCursor busy(text.size() >= BusyCursorChars);
-        Engine->BuildGrid(text);
+        Engine->BuildGrid(text, Settings->splitRules());
     } catch (const QvError &e) {
         // The engine refused a line and changed nothing: the panel stays
         // open with the text as typed, the failing line selected.

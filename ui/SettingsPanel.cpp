@@ -3,8 +3,9 @@
 
 #include "ui/Unit1.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/ColorText.h"
+#include "settings/PercentageCheck.h"
 #include "ui/CaptionPanel.h"
 #include "ui/ColorButton.h"
 #include "ui/Dialogs.h"
@@ -235,47 +236,21 @@ void TfrmMain::btnSettingsCancelClick()
 
 void TfrmMain::btnSettingsSaveChangesClick()
 {
-    for (int n = 2; n <= 5; ++n) {
-        for (int p = 1; p <= n; ++p) {
-            QLineEdit *box = settingsBox(n, p);
-            if (box->text().isEmpty()) {
-                Dialogs::message(this, QStringLiteral("Please enter percent value for %1 Agents Split->Agent %2!")
-                                           .arg(n).arg(p));
-                box->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
+    QList<PercentageTexts> sets;
+    for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n) {
+        PercentageTexts set{n, {}};
+        for (int p = 1; p <= n; ++p)
+            set.texts << settingsBox(n, p)->text();
+        sets << set;
     }
-
-    qint32 sums[6] = {};
-    for (int n = 2; n <= 5; ++n) {
-        quint32 sum = 0;
-        for (int p = 1; p <= n; ++p) {
-            try {
-                sum += quint32(StrToInt(settingsBox(n, p)->text()));
-            } catch (const QvError &e) {
-                showError(e.message());
-                settingsBox(n, p)->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        sums[n] = qint32(sum);  // 32-bit sum, wrapping
-    }
-
-    struct SumCheck { int n; const char *message; };
-    const SumCheck checks[] = {
-        {2, "Sum of the percentages for Two Agents Split is not 100%!"},
-        {3, "Sum of the percentages for Three Agents Split is not 99% or 100%!"},
-        {4, "Sum of the percentages for Four Agents Split is not 100%"},
-        {5, "Sum of the percentages for Five Agents Split is not 100%"},
-    };
-    for (const SumCheck &c : checks) {
-        const bool ok = c.n == 3 ? (sums[3] == 100 || sums[3] == 99) : sums[c.n] == 100;
-        if (!ok) {
-            Dialogs::message(this, QLatin1String(c.message));
-            settingsBox(c.n, 1)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    const PercentageCheck check = CheckPercentages(sets, SettingsPanelPercentageMessages());
+    if (check.fault != PercentageCheck::None) {
+        if (check.fault == PercentageCheck::NotInteger)
+            showError(check.message);
+        else
+            Dialogs::message(this, check.message);
+        settingsBox(check.agents, check.box)->setFocus(Qt::OtherFocusReason);
+        return;
     }
 
     try {

@@ -4,8 +4,9 @@
 #include "ui/Unit1.h"
 
 #include "engine/AgentList.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/ColorText.h"
+#include "settings/PercentageCheck.h"
 #include "ui/CaptionPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/GridView.h"
@@ -136,7 +137,7 @@ void TfrmMain::restoreSettingsAfterPopups()
 void TfrmMain::splitAllAndSum()
 {
     try {
-        Engine->CalculateAllSplits();
+        Engine->CalculateAllSplits(Settings->splitRules());
         Engine->CalculateTotals();
     } catch (const QvError &e) {
         refreshGrid();
@@ -171,10 +172,10 @@ void TfrmMain::btnGlobalSplitClick()
 void TfrmMain::AskPercentagesForGlobalSplit()
 {
     for (int n = 2; n <= 5; ++n)
-        pending(n) = Engine->HasAgentRows(n);
+        pending(n) = Engine->HasAgentRows(n, Settings->splitRules());
 
     for (int n = 2; n <= 5; ++n) {
-        if (Engine->HasAgentRows(n)) {
+        if (Engine->HasAgentRows(n, Settings->splitRules())) {
             popup(n)->show();
             popup(n)->raise();
             popupBox(n, 1)->setFocus(Qt::OtherFocusReason);
@@ -207,7 +208,7 @@ void TfrmMain::splitAtCurrentCell()
     const SplitGrid &grid = Engine->grid();
     const int col = grid.Col();
     const int row = grid.Row();
-    if (!Engine->IsSplitCell(col, row))
+    if (!Engine->IsSplitCell(col, row, Settings->splitRules()))
         return;
 
     try {
@@ -216,7 +217,7 @@ void TfrmMain::splitAtCurrentCell()
             if (n >= 2 && n <= 5)
                 showPrefilledPopup(n);
         } else {
-            Engine->CalculateSplitRow();
+            Engine->CalculateSplitRow(Settings->splitRules());
             Engine->CalculateTotals();
         }
         Engine->FixTrailingPoints();
@@ -251,7 +252,7 @@ void TfrmMain::percentagePopupOK(int n)
     QStringList texts;
     for (int p = 1; p <= n; ++p)
         texts << popupBox(n, p)->text();
-    const PercentageCheck check = CheckPercentages(n, texts);
+    const PercentageCheck check = CheckPercentages(n, texts, PopupPercentageMessages());
     switch (check.fault) {
     case PercentageCheck::None:
         break;
@@ -278,7 +279,7 @@ void TfrmMain::percentagePopupOK(int n)
         // Manual split: the current row only; the chain ends here and the
         // pending flags stay as they are.
         try {
-            Engine->CalculateSplitRow();
+            Engine->CalculateSplitRow(Settings->splitRules());
             Engine->CalculateTotals();
         } catch (const QvError &e) {
             showError(e.message());

@@ -1,6 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "export/XlsWriter.h"
 #include "ui/CaptionPanel.h"
@@ -75,7 +75,7 @@ TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
         frmMain = this;
 
     Settings = std::make_unique<TSettings>(settingsPath);
-    Engine = std::make_unique<SplitEngine>(*Settings);
+    Engine = std::make_unique<SplitEngine>();
 
     buildCommandBar();
 
@@ -363,7 +363,7 @@ void TfrmMain::GridDrawCell(QPainter &painter, int ACol, int ARow, const QRect &
     // The prepared fill stays when no rule applies or a colour text names no
     // colour.
     QColor fill = painter.brush().color();
-    if (const std::optional<QColor> ruled = CellFillColor(DecideCellFill(*Engine, ACol, ARow), *Settings))
+    if (const std::optional<QColor> ruled = CellFillColor(DecideCellFill(*Engine, Settings->splitRules(), ACol, ARow), *Settings))
         fill = *ruled;
 
     painter.fillRect(Rect, fill);

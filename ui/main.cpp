@@ -2,6 +2,7 @@
 // the main window and the event loop.
 
 #include "settings/Settings.h"
+#include "tuning/ProcessTuning.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -57,6 +58,7 @@ QIcon appIcon()
 
 int main(int argc, char **argv)
 {
+    InstallLargeBufferAdvice();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));

@@ -1,11 +1,7 @@
-#include "engine/Cp1252.h"
+#include "common/Cp1252.h"
+#include "common/LargeBuffer.h"
 
 #include <array>
-#include <cstdint>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -66,23 +62,6 @@ inline bool isPair(const char16_t *p, const char16_t *end)
 }
 
 } // namespace
-
-void AdviseLargeBuffer(void *data, qsizetype bytes)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
-    if (bytes < qsizetype(4 * huge))
-        return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-    const std::uintptr_t last = (begin + std::uintptr_t(bytes)) & ~(huge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
 
 QChar *DecodeCp1252To(QByteArrayView bytes, QChar *dst)
 {

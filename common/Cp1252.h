@@ -20,8 +20,3 @@ qsizetype Cp1252Length(QStringView text);
 // Encodes text into dst, which must hold Cp1252Length(text) bytes; returns
 // the end of the written bytes.
 char *EncodeCp1252To(QStringView text, char *dst);
-
-// Asks the system to back a large buffer that is about to be filled with huge
-// pages, which makes touching it the first time much cheaper. Does nothing
-// for small buffers or where the hint is not available.
-void AdviseLargeBuffer(void *data, qsizetype bytes);

@@ -1,0 +1,33 @@
+# cmake -DSOURCE_DIR=... -P CheckLayerIncludes.cmake
+# Fails when a source of a layer includes a header of a folder that layer may
+# not use. The table is the one in CONTRIBUTING.md.
+set(allowed_common   common)
+set(allowed_engine   common engine)
+set(allowed_settings common engine settings)
+set(allowed_export   common engine export)
+set(allowed_tuning   common tuning)
+set(allowed_app      common engine settings export app)
+set(allowed_cli      common engine settings export app tuning cli)
+set(allowed_ui       common engine settings export app tuning ui)
+set(layers common engine settings export tuning app cli ui)
+
+set(faults "")
+foreach(layer ${layers})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" folder "${line}")
+      list(FIND layers ${folder} known)
+      list(FIND allowed_${layer} ${folder} ok)
+      if(known GREATER_EQUAL 0 AND ok LESS 0)
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${source})
+        string(APPEND faults "  ${rel}: ${layer}/ may not include ${folder}/ (${line})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes against the layer order:\n${faults}")
+endif()
