@@ -9,7 +9,7 @@
 
 set(QV_LAYER_CHECK_DIR ${CMAKE_BINARY_DIR}/layercheck)
 file(WRITE ${QV_LAYER_CHECK_DIR}/main.cpp "int main() { return 0; }\n")
-foreach(layer common engine settings export tuning)
+foreach(layer common engine settings export tuning app)
   if(TARGET quorvane_${layer})
     add_executable(layercheck_${layer} ${QV_LAYER_CHECK_DIR}/main.cpp)
     target_link_libraries(layercheck_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,quorvane_${layer}>")

@@ -91,7 +91,27 @@ public:
         click("btnImportDataFromTextbox");
     }
 
-    const SplitGrid &model() const { return w->Engine->grid(); }
+    // The workflow state behind the window.
+    const SplitController &controller() const { return w->controller(); }
+    const TSettings &settings() const { return controller().settings(); }
+    bool pending(int n) const { return controller().pending(n); }
+
+    // The percentage popup for n agents, its box for place p and its OK.
+    CaptionPanel *popup(int n) const
+    {
+        static const char *const names[] = {"", "", "pnlTwoAgentsSplitSettings", "pnlThreeAgentsSplitSettings",
+                                            "pnlFourAgentsSplitSettings", "pnlFiveAgentsSplitSettings"};
+        return panel(names[n]);
+    }
+    QLineEdit *popupBox(int n, int p) const { return edit(QStringLiteral("txt%1Agents_Per%2").arg(n).arg(p)); }
+    QPushButton *popupOK(int n) const
+    {
+        static const char *const names[] = {"", "", "btnTwoAgentsSplitSettingsOK", "btnThreeAgentsSplitSettingsOK",
+                                            "btnFourAgentsSplitSettingsOK", "btnFiveAgentsSplitSettingsOK"};
+        return button(names[n]);
+    }
+
+    const SplitGrid &model() const { return controller().grid(); }
     QString cell(int col, int row) const { return model().cell(col, row); }
     int totalsRow() const { return model().RowCount() - 1; }
 
@@ -114,7 +134,7 @@ public:
     void fillPopup(int n, const QStringList &values) const
     {
         for (int p = 1; p <= n; ++p)
-            typeInto(w->popupBox(n, p), values.value(p - 1));
+            typeInto(popupBox(n, p), values.value(p - 1));
     }
 
     // Selects (col, row) by a mouse click on the cell.

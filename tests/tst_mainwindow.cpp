@@ -37,7 +37,7 @@ private Q_SLOTS:
                                  "pnlThreeAgentsSplitSettings", "pnlFourAgentsSplitSettings",
                                  "pnlFiveAgentsSplitSettings"})
             QVERIFY2(!panel(name)->isVisible(), name);
-        QVERIFY(!w->PendingTwo && !w->PendingThree && !w->PendingFour && !w->PendingFive);
+        QVERIFY(!pending(2) && !pending(3) && !pending(4) && !pending(5));
         QCOMPARE(model().ColCount(), 5);
         QCOMPARE(model().RowCount(), 5);
         // The settings panel was filled from the (missing) file's defaults.
@@ -170,11 +170,11 @@ private Q_SLOTS:
         QCOMPARE(cell(2, 1) + '|' + cell(3, 1), annBobRow);
         QCOMPARE(cell(1, totalsRow()), QStringLiteral("350"));
         for (int n = 2; n <= 5; ++n)
-            QCOMPARE(w->popup(n)->isVisible(), n == popupShown);
+            QCOMPARE(popup(n)->isVisible(), n == popupShown);
         if (popupShown) {
-            QVERIFY(w->popupBox(popupShown, 1)->hasFocus());
-            QVERIFY(w->PendingTwo && w->PendingFour);
-            QVERIFY(!w->PendingThree && !w->PendingFive);
+            QVERIFY(popupBox(popupShown, 1)->hasFocus());
+            QVERIFY(pending(2) && pending(4));
+            QVERIFY(!pending(3) && !pending(5));
         }
         // The marker outlives the import.
         QCOMPARE(panel("pnlImportData")->tag(), 1);
@@ -202,7 +202,7 @@ private Q_SLOTS:
     {
         import(QStringLiteral("Ann total 5\nA & B & C & D & E & F total 60"), {true, false});
         for (int n = 2; n <= 5; ++n)
-            QVERIFY(!w->popup(n)->isVisible());
+            QVERIFY(!popup(n)->isVisible());
         QCOMPARE(bar(), ready());
     }
 
@@ -418,9 +418,9 @@ private Q_SLOTS:
         for (int c = 0; c < 5; ++c)
             for (int r = 0; r < 5; ++r)
                 QVERIFY(cell(c, r).isEmpty());
-        QVERIFY(w->Engine->AgentLists().isEmpty());
-        QVERIFY(w->Engine->Agents().isEmpty());
-        QVERIFY(w->Engine->Totals().isEmpty());
+        QVERIFY(controller().engine().AgentLists().isEmpty());
+        QVERIFY(controller().engine().Agents().isEmpty());
+        QVERIFY(controller().engine().Totals().isEmpty());
         QCOMPARE(textbox()->toPlainText(), QStringLiteral("untouched"));
     }
 
@@ -457,13 +457,13 @@ private Q_SLOTS:
 
     void saveGridRemembersExtendedName()
     {
-        QCOMPARE(w->saveGridName(), QString());
+        QCOMPARE(controller().saveGridName(), QString());
         Dialogs::setNextFileNames({dir->filePath(QStringLiteral("report"))});
         click("btnSaveGrid");
-        QCOMPARE(w->saveGridName(), dir->filePath(QStringLiteral("report.xls")));
+        QCOMPARE(controller().saveGridName(), dir->filePath(QStringLiteral("report.xls")));
         Dialogs::setNextFileNames({QString()});
         click("btnSaveGrid");
-        QCOMPARE(w->saveGridName(), dir->filePath(QStringLiteral("report.xls")));
+        QCOMPARE(controller().saveGridName(), dir->filePath(QStringLiteral("report.xls")));
     }
 
     void saveGridCancelledWritesNothing()
@@ -498,7 +498,9 @@ private Q_SLOTS:
 
     void closeButtonWritesSettingsOnce()
     {
-        w->Settings->AgentsSeparator = QStringLiteral("+");
+        click("btnSplitSettings");
+        typeInto(edit(QStringLiteral("txtAgentsSeparator")), QStringLiteral("+"));
+        click("btnSettingsSaveChanges");
         QVERIFY(w->close());
         QVERIFY(iniFile().contains("AgentsSeparator=+"));
         QFile::remove(iniPath());
@@ -510,8 +512,7 @@ private Q_SLOTS:
     void closeWhenSettingsCannotBeWritten()
     {
         // A folder stands where the settings file should be written.
-        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("taken")));
-        w->Settings->setPath(dir->filePath(QStringLiteral("taken")));
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("quorvane.ini")));
         Dialogs::setNextWriteFailure({Dialogs::WriteFailure::Stay});
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
@@ -524,7 +525,7 @@ private Q_SLOTS:
         QVERIFY(w->close());
         QCOMPARE(shown(QStringLiteral("writeFailed")).size(), 3);
         QVERIFY(!w->isVisible());
-        QVERIFY(QFileInfo(dir->filePath(QStringLiteral("taken"))).isDir());
+        QVERIFY(QFileInfo(iniPath()).isDir());
     }
 
     void gridPaintsSplitCellsRed()

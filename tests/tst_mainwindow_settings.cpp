@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(!panel("pnlSettings")->isVisible());
         QCOMPARE(bar(), barAfter);
         QCOMPARE(manualCaption(), imported ? QStringLiteral("Stop Manual Split") : QStringLiteral("Start Manual Split"));
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
         QVERIFY(shown(QStringLiteral("message")).isEmpty());
     }
 
@@ -125,12 +125,12 @@ private Q_SLOTS:
         typeInto(edit(boxName(2, 1)), QStringLiteral("70"));
         typeInto(edit(boxName(2, 2)), QStringLiteral("30"));
         click("btnSettingsCancel");
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
         click("btnSplitSettings");
         QCOMPARE(edit(boxName(2, 1))->text(), QStringLiteral("70"));
         click("btnSettingsSaveChanges");
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(70));
-        QCOMPARE(w->Settings->TwoAgents_Per2, quint8(30));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(70));
+        QCOMPARE(settings().TwoAgents_Per2, quint8(30));
         QVERIFY(!panel("pnlSettings")->isVisible());
         QCOMPARE(bar(), idle());
     }
@@ -193,14 +193,14 @@ private Q_SLOTS:
             QVERIFY(shown(QStringLiteral("message")).isEmpty());
             QVERIFY(!panel("pnlSettings")->isVisible());
             for (int p = 1; p <= n; ++p) {
-                QCOMPARE(int(w->Settings->percentage(n, p)), values[p - 1].toInt());
+                QCOMPARE(int(settings().percentage(n, p)), values[p - 1].toInt());
                 QCOMPARE(edit(boxName(n, p))->text(), values[p - 1]);  // 007 stays 007
             }
         } else {
             QCOMPARE(shown(QStringLiteral("message")), QStringList{message});
             QVERIFY(panel("pnlSettings")->isVisible());
             QVERIFY(edit(boxName(n, 1))->hasFocus());
-            QCOMPARE(int(w->Settings->percentage(n, 1)), int(w->Settings->percentage(n, 2)));  // untouched
+            QCOMPARE(int(settings().percentage(n, 1)), int(settings().percentage(n, 2)));  // untouched
         }
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         click("btnSettingsSaveChanges");
         QCOMPARE(shown(QStringLiteral("error")), QStringList{QStringLiteral("'12a' is not a valid integer value")});
         QVERIFY(panel("pnlSettings")->isVisible());
-        QCOMPARE(w->Settings->FourAgents_Per2, quint8(25));
+        QCOMPARE(settings().FourAgents_Per2, quint8(25));
     }
 
     void percentageKeyFilter_data()
@@ -271,11 +271,11 @@ private Q_SLOTS:
         child<ColorButton>("clrbtnAgentsRow")->setColorValue(0x0080FF40);
         click("btnSettingsSaveChanges");
         QVERIFY(!panel("pnlSettings")->isVisible());
-        QCOMPARE(w->Settings->AgentsSeparator, QString());
-        QVERIFY(w->Settings->AskForPercentages);
-        QCOMPARE(w->Settings->clrTotalsRow, QStringLiteral("clBlue"));
-        QCOMPARE(w->Settings->clrAgentsRow, QStringLiteral("$0080FF40"));
-        QCOMPARE(w->Settings->clrAgentsColumn, QStringLiteral("clWhite"));
+        QCOMPARE(settings().AgentsSeparator, QString());
+        QVERIFY(settings().AskForPercentages);
+        QCOMPARE(settings().clrTotalsRow, QStringLiteral("clBlue"));
+        QCOMPARE(settings().clrAgentsRow, QStringLiteral("$0080FF40"));
+        QCOMPARE(settings().clrAgentsColumn, QStringLiteral("clWhite"));
 
         // Nothing is written until the window closes.
         QVERIFY(!QFile::exists(iniPath()));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(shown(QStringLiteral("error")), QStringList{QStringLiteral("'pink' is not a valid integer value")});
         QVERIFY(w->isVisible());
         QCOMPARE(bar(), idle());
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(70));  // loaded before the filling stopped
+        QCOMPARE(settings().TwoAgents_Per1, quint8(70));  // loaded before the filling stopped
         QVERIFY(edit(boxName(2, 1))->text().isEmpty());
         // The grid still paints (with the prepared fill for the unreadable colour).
         import(QStringLiteral("Ann & Bob total 10"), {true, true});

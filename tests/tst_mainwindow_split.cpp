@@ -66,65 +66,72 @@ private Q_SLOTS:
         Dialogs::setNextAnswers({false});
         click("btnGlobalSplit");
         for (int n = 2; n <= 5; ++n)
-            QVERIFY(!w->popup(n)->isVisible());
+            QVERIFY(!popup(n)->isVisible());
         QCOMPARE(bar(), ready());
     }
 
     void popupChainTwoAndFour()
     {
         import(twoAndFour, {true, false});
-        QVERIFY(w->PendingTwo && w->PendingFour && !w->PendingThree && !w->PendingFive);
-        QVERIFY(w->popup(2)->isVisible());
-        QVERIFY(w->popupBox(2, 1)->hasFocus());
+        QVERIFY(pending(2) && pending(4) && !pending(3) && !pending(5));
+        QVERIFY(popup(2)->isVisible());
+        QVERIFY(popupBox(2, 1)->hasFocus());
         QCOMPARE(bar(), busy());
 
         fillPopup(2, {"60", "40"});
         click("btnTwoAgentsSplitSettingsOK");
-        QVERIFY(!w->popup(2)->isVisible());
-        QVERIFY(w->popup(4)->isVisible());
+        QVERIFY(!popup(2)->isVisible());
+        QVERIFY(popup(4)->isVisible());
         // The next popup is shown without taking the focus.
-        QVERIFY(!w->popup(4)->isAncestorOf(QApplication::focusWidget()));
-        QVERIFY(!w->PendingTwo && w->PendingFour);
+        QVERIFY(!popup(4)->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!pending(2) && pending(4));
         QCOMPARE(bar(), busy());
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(60));  // held for the split to come
+        QCOMPARE(settings().TwoAgents_Per1, quint8(60));  // held for the split to come
         QVERIFY(row(1, 2, 3) == QStringLiteral("|"));       // nothing split yet
 
         fillPopup(4, {"10", "20", "30", "40"});
         click("btnFourAgentsSplitSettingsOK");
-        QVERIFY(!w->popup(4)->isVisible());
-        QVERIFY(!w->PendingFour);
+        QVERIFY(!popup(4)->isVisible());
+        QVERIFY(!pending(4));
         QCOMPARE(row(1, 2, 3), QStringLiteral("60|40"));
         QCOMPARE(row(3, 2, 5), QStringLiteral("20|40|60|80"));
         QCOMPARE(row(totalsRow(), 2, 5), QStringLiteral("80|80|110|80"));
         QCOMPARE(bar(), ready());
         // The typed sets served this split only.
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
-        QCOMPARE(w->Settings->FourAgents_Per4, quint8(25));
-        QVERIFY(!w->settingsBeforePopups());
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
+        QCOMPARE(settings().FourAgents_Per4, quint8(25));
+        QVERIFY(!controller().heldSettings());
     }
 
     void popupChainThreeAndFive()
     {
-        // Flags left from an earlier chain are cleared by the presence tests.
-        w->PendingTwo = true;
-        w->PendingFour = true;
+        // Flags left from an earlier chain (ended early in manual split mode)
+        // are cleared by the presence tests.
+        import(twoAndFour, {false});
+        click("btnStartManualSplit");
+        Dialogs::setNextAnswers({false});
+        click("btnGlobalSplit");
+        fillPopup(2, {"50", "50"});
+        click("btnTwoAgentsSplitSettingsOK");
+        click("btnStartManualSplit");
+        QVERIFY(pending(2) && pending(4));
         import(threeAndFive, {true, false});
-        QVERIFY(!w->PendingTwo && w->PendingThree && !w->PendingFour && w->PendingFive);
-        QVERIFY(w->popup(3)->isVisible());
-        QVERIFY(w->popupBox(3, 1)->hasFocus());
-        QVERIFY(!w->popup(5)->isVisible());
+        QVERIFY(!pending(2) && pending(3) && !pending(4) && pending(5));
+        QVERIFY(popup(3)->isVisible());
+        QVERIFY(popupBox(3, 1)->hasFocus());
+        QVERIFY(!popup(5)->isVisible());
 
         fillPopup(3, {"33", "33", "33"});
         click("btnThreeAgentsSplitSettingsOK");
-        QVERIFY(w->popup(5)->isVisible());
-        QVERIFY(!w->popup(5)->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(popup(5)->isVisible());
+        QVERIFY(!popup(5)->isAncestorOf(QApplication::focusWidget()));
         fillPopup(5, {"10", "20", "30", "20", "20"});
         click("btnFiveAgentsSplitSettingsOK");
         // Sum 99 in a global split: the three-agent adjustment applies.
         QCOMPARE(row(1, 7, 9), QStringLiteral("99.9|99.9|99.9"));
         QCOMPARE(row(2, 2, 6), QStringLiteral("10|20|30|20|20"));
         QCOMPARE(bar(), ready());
-        QVERIFY(!w->PendingThree && !w->PendingFive);
+        QVERIFY(!pending(3) && !pending(5));
     }
 
     void popupChecks_data()
@@ -154,39 +161,39 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, first);
         import(agentsLine(n), {true, false});
-        QVERIFY(w->popup(n)->isVisible());
+        QVERIFY(popup(n)->isVisible());
         fillPopup(n, values);
-        QTest::mouseClick(w->popupOK(n), Qt::LeftButton);
+        QTest::mouseClick(popupOK(n), Qt::LeftButton);
         if (message.isEmpty()) {
             QVERIFY(shown(QStringLiteral("message")).isEmpty());
-            QVERIFY(!w->popup(n)->isVisible());
+            QVERIFY(!popup(n)->isVisible());
             QCOMPARE(bar(), ready());
             QCOMPARE(cell(2, 1), first);
         } else {
             QCOMPARE(shown(QStringLiteral("message")), QStringList{message});
-            QVERIFY(w->popup(n)->isVisible());
+            QVERIFY(popup(n)->isVisible());
             QCOMPARE(bar(), busy());
             QVERIFY(cell(2, 1).isEmpty());
-            QVERIFY(!w->settingsBeforePopups());
-            QCOMPARE(w->Settings->percentage(n, 1), w->Settings->percentage(n, 2));  // defaults untouched
+            QVERIFY(!controller().heldSettings());
+            QCOMPARE(settings().percentage(n, 1), settings().percentage(n, 2));  // defaults untouched
         }
     }
 
     void popupNonIntegerText()
     {
         import(agentsLine(2), {true, false});
-        w->popupBox(2, 1)->setText(QStringLiteral("6x"));  // as pasted through the context menu
-        w->popupBox(2, 2)->setText(QStringLiteral("40"));
+        popupBox(2, 1)->setText(QStringLiteral("6x"));  // as pasted through the context menu
+        popupBox(2, 2)->setText(QStringLiteral("40"));
         click("btnTwoAgentsSplitSettingsOK");
         QCOMPARE(shown(QStringLiteral("error")), QStringList{QStringLiteral("'6x' is not a valid integer value")});
-        QVERIFY(w->popup(2)->isVisible());
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
+        QVERIFY(popup(2)->isVisible());
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
     }
 
     void popupKeyFilter()
     {
         import(agentsLine(2), {true, false});
-        QLineEdit *box = w->popupBox(2, 1);
+        QLineEdit *box = popupBox(2, 1);
         box->clear();
         QTest::keyClicks(box, QStringLiteral("1a-2 .3"));
         QCOMPARE(box->text(), QStringLiteral("123"));
@@ -203,9 +210,9 @@ private Q_SLOTS:
     void popupTabOrder()
     {
         for (int n = 2; n <= 5; ++n) {
-            QList<QWidget *> expected{w->popupBox(n, 1), w->popupBox(n, 2), w->popupOK(n)};
+            QList<QWidget *> expected{popupBox(n, 1), popupBox(n, 2), popupOK(n)};
             for (int p = 3; p <= n; ++p)
-                expected << w->popupBox(n, p);
+                expected << popupBox(n, p);
             for (qsizetype i = 0; i + 1 < expected.size(); ++i)
                 QCOMPARE(nextTabStop(expected[i]), expected[i + 1]);
         }
@@ -228,7 +235,9 @@ private Q_SLOTS:
         QCOMPARE(row(totalsRow(), 7, 9), QStringLiteral("99|99|99"));
         QCOMPARE(bar(), ready());
         // A filled row is split anew.
-        w->Settings->ThreeAgents_Per1 = 34;
+        click("btnSplitSettings");
+        typeInto(edit(QStringLiteral("txtThreeAgents_Per1")), QStringLiteral("34"));
+        click("btnSettingsSaveChanges");
         clickCell(9, 1);
         QCOMPARE(row(1, 7, 9), QStringLiteral("102|99|99"));
     }
@@ -277,31 +286,31 @@ private Q_SLOTS:
         import(twoAndFour, {false});
         click("btnStartManualSplit");
         clickCell(3, 3);
-        QVERIFY(w->popup(4)->isVisible());
+        QVERIFY(popup(4)->isVisible());
         QCOMPARE(bar(), busy());
         for (int p = 1; p <= 4; ++p)
-            QCOMPARE(w->popupBox(4, p)->text(), QString::number(p * 10));
-        QVERIFY(w->popupBox(4, 4)->hasFocus());
+            QCOMPARE(popupBox(4, p)->text(), QString::number(p * 10));
+        QVERIFY(popupBox(4, 4)->hasFocus());
         QVERIFY(row(3, 2, 5) == QStringLiteral("|||"));
 
-        typeInto(w->popupBox(4, 4), QStringLiteral("30"));
-        typeInto(w->popupBox(4, 1), QStringLiteral("20"));
+        typeInto(popupBox(4, 4), QStringLiteral("30"));
+        typeInto(popupBox(4, 1), QStringLiteral("20"));
         click("btnFourAgentsSplitSettingsOK");
-        QVERIFY(!w->popup(4)->isVisible());
+        QVERIFY(!popup(4)->isVisible());
         QCOMPARE(row(3, 2, 5), QStringLiteral("40|40|60|60"));
         QCOMPARE(bar(), ready());
-        QCOMPARE(w->Settings->FourAgents_Per1, quint8(10));  // stored set back
-        QVERIFY(!w->PendingFour);
+        QCOMPARE(settings().FourAgents_Per1, quint8(10));  // stored set back
+        QVERIFY(!pending(4));
 
         // The separator key on the two-agent row opens its popup, Agent 1 focused.
         grid()->setFocus();
         grid()->selectCell(1, 1);
         QTest::keyClick(grid(), '&');
-        QVERIFY(!w->popup(2)->isVisible());  // (1, 1) is not a split cell
+        QVERIFY(!popup(2)->isVisible());  // (1, 1) is not a split cell
         grid()->selectCell(2, 1);
-        QVERIFY(w->popup(2)->isVisible());   // the click in manual mode opened it
-        QCOMPARE(w->popupBox(2, 1)->text(), QStringLiteral("50"));
-        QVERIFY(w->popupBox(2, 1)->hasFocus());
+        QVERIFY(popup(2)->isVisible());   // the click in manual mode opened it
+        QCOMPARE(popupBox(2, 1)->text(), QStringLiteral("50"));
+        QVERIFY(popupBox(2, 1)->hasFocus());
     }
 
     void separatorKeyPopupContinuesAsGlobalSplit()
@@ -311,33 +320,33 @@ private Q_SLOTS:
         grid()->setFocus();
         grid()->selectCell(2, 1);
         QTest::keyClick(grid(), '&');
-        QVERIFY(w->popup(2)->isVisible());
-        typeInto(w->popupBox(2, 1), QStringLiteral("70"));
-        typeInto(w->popupBox(2, 2), QStringLiteral("30"));
+        QVERIFY(popup(2)->isVisible());
+        typeInto(popupBox(2, 1), QStringLiteral("70"));
+        typeInto(popupBox(2, 2), QStringLiteral("30"));
         click("btnTwoAgentsSplitSettingsOK");
         // Mode off: no later flag is set, so every line is split.
         QCOMPARE(row(1, 2, 3), QStringLiteral("70|30"));
         QCOMPARE(row(3, 2, 5), QStringLiteral("50|50|50|50"));
         QCOMPARE(bar(), ready());
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
     }
 
     void manualModeDuringGlobalChain()
     {
         import(twoAndFour, {false});
+        grid()->selectCell(3, 1);  // the OK acts on the current cell's row
         click("btnStartManualSplit");
         Dialogs::setNextAnswers({false});
         click("btnGlobalSplit");
-        QVERIFY(w->popup(2)->isVisible());
-        w->Engine->grid().setCurrent(3, 1);  // the OK acts on the current cell's row
+        QVERIFY(popup(2)->isVisible());
         fillPopup(2, {"70", "30"});
         click("btnTwoAgentsSplitSettingsOK");
         QCOMPARE(row(1, 2, 3), QStringLiteral("70|30"));
         QCOMPARE(row(3, 2, 5), QStringLiteral("|||"));
-        QVERIFY(!w->popup(4)->isVisible());
-        QVERIFY(w->PendingTwo && w->PendingFour);  // the chain ended early
+        QVERIFY(!popup(4)->isVisible());
+        QVERIFY(pending(2) && pending(4));  // the chain ended early
         QCOMPARE(bar(), ready());
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(50));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(50));
     }
 
     // Settings saved in the panel survive a popup split and reach the file.
@@ -347,7 +356,7 @@ private Q_SLOTS:
         typeInto(edit("txtTwoAgents_Per1"), QStringLiteral("70"));
         typeInto(edit("txtTwoAgents_Per2"), QStringLiteral("30"));
         click("btnSettingsSaveChanges");
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(70));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(70));
 
         import(twoAndFour, {true, false});
         fillPopup(2, {"60", "40"});
@@ -355,8 +364,8 @@ private Q_SLOTS:
         fillPopup(4, {"25", "25", "25", "25"});
         click("btnFourAgentsSplitSettingsOK");
         QCOMPARE(row(1, 2, 3), QStringLiteral("60|40"));
-        QCOMPARE(w->Settings->TwoAgents_Per1, quint8(70));
-        QCOMPARE(w->Settings->TwoAgents_Per2, quint8(30));
+        QCOMPARE(settings().TwoAgents_Per1, quint8(70));
+        QCOMPARE(settings().TwoAgents_Per2, quint8(30));
 
         QVERIFY(w->close());
         QVERIFY(iniFile().contains("TwoAgents_Per1=70\n"));
@@ -368,7 +377,7 @@ private Q_SLOTS:
         import(twoAndFour, {true, false});
         fillPopup(2, {"60", "40"});
         click("btnTwoAgentsSplitSettingsOK");
-        QVERIFY(w->popup(4)->isVisible());
+        QVERIFY(popup(4)->isVisible());
         QVERIFY(w->close());
         QVERIFY(iniFile().contains("TwoAgents_Per1=50\n"));
         QVERIFY(!iniFile().contains("TwoAgents_Per1=60"));

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 CellFill DecideCellFill(const SplitEngine &engine, const SplitRules &rules, int col, int row)
@@ -117,4 +118,31 @@ std::optional<QColor> CellFillColor(CellFill fill, const TSettings &settings)
         break;
     }
     return std::nullopt;
+}
+
+void PaintCell(QPainter &painter, const SplitEngine &engine, const TSettings &settings, int col, int row,
+               const QRect &rect)
+{
+    const QString &text = engine.grid().cell(col, row);
+
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    const QPoint offset = CentredTextOffset(rect.width(), rect.height(), textWidth, metrics.height());
+
+    // The prepared fill stays when no rule applies or a colour text names no
+    // colour.
+    QColor fill = painter.brush().color();
+    if (const std::optional<QColor> ruled = CellFillColor(DecideCellFill(engine, settings.splitRules(), col, row), settings))
+        fill = *ruled;
+
+    painter.fillRect(rect, fill);
+    if (!text.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.setClipRect(rect);
+        const QRect textRect(rect.left() + offset.x(), rect.top() + offset.y(), textWidth, metrics.height());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    }
+    painter.setPen(fill);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }

@@ -40,3 +40,12 @@ std::optional<QColor> SettingColor(const QString &text);
 // their colour texts. std::nullopt for Prepared (keep the grid's fill) and
 // for a colour text that names no colour.
 std::optional<QColor> CellFillColor(CellFill fill, const TSettings &settings);
+
+class QPainter;
+class QRect;
+
+// Paints cell (col, row) into rect after the grid view prepared it: the fill
+// of the rules above, the text in black centred and clipped, a one-pixel
+// frame in the fill colour along the inside edge.
+void PaintCell(QPainter &painter, const SplitEngine &engine, const TSettings &settings, int col, int row,
+               const QRect &rect);

@@ -1,21 +1,15 @@
-// The settings panel of TfrmMain: its controls, filling them from the
-// settings object, checking and storing them.
+#include "ui/SettingsPanel.h"
 
-#include "ui/Unit1.h"
-
-#include "common/Error.h"
 #include "settings/ColorText.h"
 #include "settings/PercentageCheck.h"
-#include "ui/CaptionPanel.h"
+#include "settings/Settings.h"
 #include "ui/ColorButton.h"
-#include "ui/Dialogs.h"
-#include "ui/GridView.h"
+#include "ui/KeyFilterEdit.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -71,26 +65,32 @@ const GroupLayout groupLayouts[] = {
     {5, "grb5AgentsSplit", "5 Agents Split", {172, 132, 129, 141}, 24, "Five"},
 };
 
-QLabel *rightLabel(const QString &text, QWidget *parent, int right, int top, int height)
+void rightLabel(const QString &text, QWidget *parent, int right, int top, int height)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(4, top, right - 4, height);
-    return label;
+}
+
+QPushButton *panelButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setGeometry(geometry);
+    return button;
 }
 
 } // namespace
 
-void TfrmMain::buildSettingsPanel()
+SettingsPanel::SettingsPanel(QWidget *parent)
+    : CaptionPanel(QStringLiteral("Settings"), true, parent)
 {
-    pnlSettings = new CaptionPanel(QStringLiteral("Settings"), true, this);
-    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
-    pnlSettings->setGeometry(294, 13, 324, 481);
-    pnlSettings->hide();
-    connect(pnlSettings, &CaptionPanel::closeClicked, this, &TfrmMain::pnlSettingsButtonClick);
+    setObjectName(QStringLiteral("pnlSettings"));
+    setGeometry(294, 13, 324, 481);
 
     for (const GroupLayout &g : groupLayouts) {
-        auto *group = new QGroupBox(QLatin1String(g.caption), pnlSettings);
+        auto *group = new QGroupBox(QLatin1String(g.caption), this);
         group->setObjectName(QLatin1String(g.name));
         group->setGeometry(g.geometry);
         const int first = g.agents == 2 ? 24 : 20;
@@ -98,167 +98,114 @@ void TfrmMain::buildSettingsPanel()
             const int y = first + (p - 1) * g.rowStep;
             auto *label = new QLabel(QStringLiteral("Agent %1:").arg(p), group);
             label->setGeometry(10, y + 3, 52, 15);
-            auto *box = new QLineEdit(group);
-            box->setObjectName(QStringLiteral("txt%1Agents_Per%2").arg(QLatin1String(g.word)).arg(p));
-            box->setGeometry(66, y, 37, 21);
-            box->setProperty("percentageBox", true);
-            box->installEventFilter(this);
+            auto *edit = new KeyFilterEdit(KeyFilterEdit::Filter::Percentage, group);
+            edit->setObjectName(QStringLiteral("txt%1Agents_Per%2").arg(QLatin1String(g.word)).arg(p));
+            edit->setGeometry(66, y, 37, 21);
             auto *percent = new QLabel(QStringLiteral("%"), group);
             percent->setGeometry(107, y + 3, 14, 15);
-            m_settingsBoxes[size_t(g.agents)][size_t(p)] = box;
+            m_boxes[size_t(g.agents)][size_t(p)] = edit;
         }
     }
 
-    chbAlwaysAskForPercentages = new WrappingCheckBox(
-        QStringLiteral("Always ask for percentages when manually adding/changing a split"), pnlSettings);
-    chbAlwaysAskForPercentages->setObjectName(QStringLiteral("chbAlwaysAskForPercentages"));
-    chbAlwaysAskForPercentages->setGeometry(16, 280, 289, 29);
+    m_askForPercentages = new WrappingCheckBox(
+        QStringLiteral("Always ask for percentages when manually adding/changing a split"), this);
+    m_askForPercentages->setObjectName(QStringLiteral("chbAlwaysAskForPercentages"));
+    m_askForPercentages->setGeometry(16, 280, 289, 29);
 
-    rightLabel(QStringLiteral("Agents Separator Symbol:"), pnlSettings, 160, 308, 21);
-    txtAgentsSeparator = new QLineEdit(pnlSettings);
-    txtAgentsSeparator->setObjectName(QStringLiteral("txtAgentsSeparator"));
-    txtAgentsSeparator->setGeometry(164, 308, 37, 21);
-    txtAgentsSeparator->installEventFilter(this);
+    rightLabel(QStringLiteral("Agents Separator Symbol:"), this, 160, 308, 21);
+    m_separator = new KeyFilterEdit(KeyFilterEdit::Filter::Separator, this);
+    m_separator->setObjectName(QStringLiteral("txtAgentsSeparator"));
+    m_separator->setGeometry(164, 308, 37, 21);
 
     struct ColourRow { ColorButton **button; const char *name; const char *label; int top; };
     const ColourRow colours[] = {
-        {&clrbtnHighlightedSplitRows, "clrbtnHighlightedSplitRows", "Color for highlighted split Rows:", 336},
-        {&clrbtnAgentsRow, "clrbtnAgentsRow", "Color for the Agents Row:", 360},
-        {&clrbtnAgentsColumn, "clrbtnAgentsColumn", "Color for the Agents Column:", 384},
-        {&clrbtnTotalsRow, "clrbtnTotalsRow", "Color for the Totals Row:", 408},
+        {&m_highlightedSplitRows, "clrbtnHighlightedSplitRows", "Color for highlighted split Rows:", 336},
+        {&m_agentsRow, "clrbtnAgentsRow", "Color for the Agents Row:", 360},
+        {&m_agentsColumn, "clrbtnAgentsColumn", "Color for the Agents Column:", 384},
+        {&m_totalsRow, "clrbtnTotalsRow", "Color for the Totals Row:", 408},
     };
     for (const ColourRow &c : colours) {
-        rightLabel(QLatin1String(c.label), pnlSettings, 160, c.top - 2, 21);
-        auto *button = new ColorButton(pnlSettings);
+        rightLabel(QLatin1String(c.label), this, 160, c.top - 2, 21);
+        auto *button = new ColorButton(this);
         button->setObjectName(QLatin1String(c.name));
         button->setGeometry(164, c.top, 65, 17);
         *c.button = button;
     }
 
-    auto *divider = new QFrame(pnlSettings);
+    auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     divider->setGeometry(4, 436, 301, 2);
 
-    btnSettingsSaveChanges = new QPushButton(QStringLiteral("Save Changes"), pnlSettings);
-    btnSettingsSaveChanges->setObjectName(QStringLiteral("btnSettingsSaveChanges"));
-    btnSettingsSaveChanges->setAutoDefault(false);
-    btnSettingsSaveChanges->setGeometry(53, 444, 81, 25);
-    btnSettingsCancel = new QPushButton(QStringLiteral("Cancel"), pnlSettings);
-    btnSettingsCancel->setObjectName(QStringLiteral("btnSettingsCancel"));
-    btnSettingsCancel->setAutoDefault(false);
-    btnSettingsCancel->setGeometry(177, 444, 81, 25);
-    connect(btnSettingsSaveChanges, &QPushButton::clicked, this, &TfrmMain::btnSettingsSaveChangesClick);
-    connect(btnSettingsCancel, &QPushButton::clicked, this, &TfrmMain::btnSettingsCancelClick);
+    m_save = panelButton(this, "btnSettingsSaveChanges", QStringLiteral("Save Changes"), {53, 444, 81, 25});
+    m_cancel = panelButton(this, "btnSettingsCancel", QStringLiteral("Cancel"), {177, 444, 81, 25});
+    connect(m_save, &QPushButton::clicked, this, &SettingsPanel::saveChangesClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &SettingsPanel::cancelClicked);
 
     // Tab order: the 2-, 3-, 5- and 4-agent groups (the last in the order
     // Agent 3, 2, 4, 1), the check box, the two buttons, the separator box.
-    const QList<QWidget *> order{
-        settingsBox(2, 1), settingsBox(2, 2),
-        settingsBox(3, 1), settingsBox(3, 2), settingsBox(3, 3),
-        settingsBox(5, 1), settingsBox(5, 2), settingsBox(5, 3), settingsBox(5, 4), settingsBox(5, 5),
-        settingsBox(4, 3), settingsBox(4, 2), settingsBox(4, 4), settingsBox(4, 1),
-        chbAlwaysAskForPercentages, btnSettingsSaveChanges, btnSettingsCancel, txtAgentsSeparator};
-    for (qsizetype i = 1; i < order.size(); ++i)
+    QWidget *const order[] = {
+        box(2, 1), box(2, 2),
+        box(3, 1), box(3, 2), box(3, 3),
+        box(5, 1), box(5, 2), box(5, 3), box(5, 4), box(5, 5),
+        box(4, 3), box(4, 2), box(4, 4), box(4, 1),
+        m_askForPercentages, m_save, m_cancel, m_separator};
+    for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-QLineEdit *TfrmMain::settingsBox(int n, int p) const
+QString SettingsPanel::separatorText() const
 {
-    return (n >= 2 && n <= 5 && p >= 1 && p <= n) ? m_settingsBoxes[size_t(n)][size_t(p)] : nullptr;
+    return m_separator->text();
 }
 
-void TfrmMain::ShowSettings()
+void SettingsPanel::clickCancel()
 {
-    chbAlwaysAskForPercentages->setChecked(Settings->AskForPercentages);
-    txtAgentsSeparator->setText(Settings->AgentsSeparator);
-    clrbtnHighlightedSplitRows->setColorValue(StringToColor(Settings->clrHighlightedSplitRows));
-    clrbtnAgentsRow->setColorValue(StringToColor(Settings->clrAgentsRow));
-    clrbtnAgentsColumn->setColorValue(StringToColor(Settings->clrAgentsColumn));
-    clrbtnTotalsRow->setColorValue(StringToColor(Settings->clrTotalsRow));
-    for (int n = 2; n <= 5; ++n) {
+    m_cancel->click();
+}
+
+void SettingsPanel::showSettings(const TSettings &settings)
+{
+    m_askForPercentages->setChecked(settings.AskForPercentages);
+    m_separator->setText(settings.AgentsSeparator);
+    m_highlightedSplitRows->setColorValue(StringToColor(settings.clrHighlightedSplitRows));
+    m_agentsRow->setColorValue(StringToColor(settings.clrAgentsRow));
+    m_agentsColumn->setColorValue(StringToColor(settings.clrAgentsColumn));
+    m_totalsRow->setColorValue(StringToColor(settings.clrTotalsRow));
+    for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n) {
         for (int p = 1; p <= n; ++p)
-            settingsBox(n, p)->setText(QString::number(Settings->percentage(n, p)));
+            box(n, p)->setText(QString::number(settings.percentage(n, p)));
     }
 }
 
-void TfrmMain::storeSettingsInto(TSettings &target)
-{
-    target.AgentsSeparator = txtAgentsSeparator->text();
-    target.AskForPercentages = chbAlwaysAskForPercentages->isChecked();
-    target.clrAgentsColumn = ColorToString(clrbtnAgentsColumn->colorValue());
-    target.clrAgentsRow = ColorToString(clrbtnAgentsRow->colorValue());
-    target.clrHighlightedSplitRows = ColorToString(clrbtnHighlightedSplitRows->colorValue());
-    target.clrTotalsRow = ColorToString(clrbtnTotalsRow->colorValue());
-    for (int n = 2; n <= 5; ++n) {
-        for (int p = 1; p <= n; ++p)
-            target.setPercentage(n, p, StrToInt(settingsBox(n, p)->text()));
-    }
-}
-
-void TfrmMain::StoreSettings()
-{
-    if (!m_settingsBeforePopups) {
-        storeSettingsInto(*Settings);
-        return;
-    }
-    // A chain of popups holds typed percentages: the saved values go into
-    // the settings it will put back, and into the live settings except for
-    // the percentages typed for the split still to run.
-    storeSettingsInto(*m_settingsBeforePopups);
-    const TSettings typed = *Settings;
-    storeSettingsInto(*Settings);
-    for (int n = 2; n <= 5; ++n) {
-        if (m_typedCounts & (1u << n)) {
-            for (int p = 1; p <= n; ++p)
-                Settings->setPercentage(n, p, typed.percentage(n, p));
-        }
-    }
-}
-
-void TfrmMain::btnSplitSettingsClick()
-{
-    markIfIdle(pnlSettings);
-    pnlSettings->show();
-    pnlSettings->raise();
-    DisableCommandBar();
-}
-
-void TfrmMain::pnlSettingsButtonClick()
-{
-    btnSettingsCancel->click();
-}
-
-void TfrmMain::btnSettingsCancelClick()
-{
-    closeOverlayPanel(pnlSettings, true);
-}
-
-void TfrmMain::btnSettingsSaveChangesClick()
+SettingsPanel::Fault SettingsPanel::check() const
 {
     QList<PercentageTexts> sets;
     for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n) {
         PercentageTexts set{n, {}};
         for (int p = 1; p <= n; ++p)
-            set.texts << settingsBox(n, p)->text();
+            set.texts << box(n, p)->text();
         sets << set;
     }
     const PercentageCheck check = CheckPercentages(sets, SettingsPanelPercentageMessages());
-    if (check.fault != PercentageCheck::None) {
-        if (check.fault == PercentageCheck::NotInteger)
-            showError(check.message);
-        else
-            Dialogs::message(this, check.message);
-        settingsBox(check.agents, check.box)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    Fault fault;
+    if (check.fault == PercentageCheck::None)
+        return fault;
+    (check.fault == PercentageCheck::NotInteger ? fault.error : fault.message) = check.message;
+    fault.focus = box(check.agents, check.box);
+    return fault;
+}
 
-    try {
-        StoreSettings();
-    } catch (const QvError &e) {
-        showError(e.message());
-        return;
+void SettingsPanel::storeSettings(TSettings &target) const
+{
+    target.AgentsSeparator = m_separator->text();
+    target.AskForPercentages = m_askForPercentages->isChecked();
+    target.clrAgentsColumn = ColorToString(m_agentsColumn->colorValue());
+    target.clrAgentsRow = ColorToString(m_agentsRow->colorValue());
+    target.clrHighlightedSplitRows = ColorToString(m_highlightedSplitRows->colorValue());
+    target.clrTotalsRow = ColorToString(m_totalsRow->colorValue());
+    for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n) {
+        for (int p = 1; p <= n; ++p)
+            target.setPercentage(n, p, StrToInt(box(n, p)->text()));
     }
-    closeOverlayPanel(pnlSettings, true);
-    refreshGrid();
 }

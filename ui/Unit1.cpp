@@ -2,49 +2,48 @@
 
 #include "common/Error.h"
 #include "engine/ImportText.h"
-#include "export/XlsWriter.h"
-#include "ui/CaptionPanel.h"
+#include "ui/AboutPanel.h"
+#include "ui/CommandBar.h"
 #include "ui/Dialogs.h"
 #include "ui/GridPainting.h"
 #include "ui/GridView.h"
+#include "ui/Guarded.h"
+#include "ui/ImportPanel.h"
 #include "ui/ImportTextbox.h"
+#include "ui/KeyFilterEdit.h"
+#include "ui/PercentagePopup.h"
+#include "ui/SettingsPanel.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
-#include <QLabel>
-#include <QMimeData>
-#include <QPainter>
-#include <QPushButton>
-
-TfrmMain *frmMain = nullptr;
 
 namespace {
 
-QPushButton *flatButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setGeometry(geometry);
-    return button;
-}
+// Imports of this many characters or more show the busy cursor.
+constexpr qsizetype BusyCursorChars = 64 * 1024;
 
-// A vertical etched line at the left edge of its box.
-QFrame *bevel(QWidget *parent, const char *name, int left, int top)
+class BusyCursor
 {
-    auto *line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(left, top, 9, 34);
-    line->setFrameRect(QRect(0, 0, 2, 34));
-    return line;
-}
+public:
+    explicit BusyCursor(bool on) : m_on(on)
+    {
+        if (m_on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_on;
+};
 
 // The window's font: 11 pixels high, the size the layout was drawn for, in a
 // face with the narrow metrics the captions were measured with when one is
@@ -62,121 +61,93 @@ QFont windowFont()
 } // namespace
 
 TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_controller(settingsPath)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvane V1.01"));
-    // The designed client area; the window frame comes around it.
+    // The client area the layout was drawn for; the window frame comes around it.
     move(309, 134);
     resize(912, 506);
     setAcceptDrops(true);
     setFont(windowFont());
-    if (!frmMain)
-        frmMain = this;
 
-    Settings = std::make_unique<TSettings>(settingsPath);
-    Engine = std::make_unique<SplitEngine>();
-
-    buildCommandBar();
-
-    Grid = new GridView(&Engine->grid(), this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setGeometry(0, 41, width(), height() - 41);
-    Grid->setDrawCellHandler([this](QPainter &painter, int col, int row, const QRect &rect) {
+    m_bar = new CommandBar(this);
+    m_bar->setGeometry(0, 0, width(), 41);
+    m_grid = std::make_unique<GridView>(&m_controller.engine().grid(), this);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->setGeometry(0, 41, width(), height() - 41);
+    m_grid->setDrawCellHandler([this](QPainter &painter, int col, int row, const QRect &rect) {
         GridDrawCell(painter, col, row, rect);
     });
-    Engine->setTextMeasure(&Grid->textMeasure());
-    connect(Grid, &GridView::cellClicked, this, &TfrmMain::GridClick);
-    connect(Grid, &GridView::keyTyped, this, &TfrmMain::GridKeyPress);
-
-    buildSettingsPanel();
-    buildImportPanel();
-    buildPercentagePopups();
-    buildAboutPanel();
-    setTabOrders();
+    m_controller.engine().setTextMeasure(&m_grid->textMeasure());
+    m_settingsPanel = new SettingsPanel(this);
+    m_importPanel = new ImportPanel(this);
+    for (int n = 2; n <= 5; ++n)
+        m_popups[size_t(n)] = new PercentagePopup(n, this);
+    m_aboutPanel = new AboutPanel(this);
+    connectPieces();
 
     FormCreate();
 }
 
-TfrmMain::~TfrmMain()
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::connectPieces()
 {
-    if (Grid)
-        Grid->setDrawCellHandler({});
-    if (Engine)
-        Engine->setTextMeasure(nullptr);
-    if (frmMain == this)
-        frmMain = nullptr;
+    connect(m_bar, &CommandBar::importDataClicked, this, &TfrmMain::btnImportDataClick);
+    connect(m_bar, &CommandBar::saveGridClicked, this, &TfrmMain::btnSaveGridClick);
+    connect(m_bar, &CommandBar::clearGridClicked, this, &TfrmMain::btnClearGridClick);
+    connect(m_bar, &CommandBar::startManualSplitClicked, this, &TfrmMain::btnStartManualSplitClick);
+    connect(m_bar, &CommandBar::globalSplitClicked, this, &TfrmMain::btnGlobalSplitClick);
+    connect(m_bar, &CommandBar::splitSettingsClicked, this, &TfrmMain::btnSplitSettingsClick);
+    connect(m_bar, &CommandBar::aboutClicked, this, &TfrmMain::btnAboutClick);
+    connect(m_bar, &CommandBar::exitClicked, this, &TfrmMain::btnExitClick);
+
+    connect(m_grid.get(), &GridView::cellClicked, this, &TfrmMain::GridClick);
+    connect(m_grid.get(), &GridView::keyTyped, this, &TfrmMain::GridKeyPress);
+
+    connect(m_settingsPanel, &SettingsPanel::closeClicked, this, &TfrmMain::pnlSettingsButtonClick);
+    connect(m_settingsPanel, &SettingsPanel::saveChangesClicked, this, &TfrmMain::btnSettingsSaveChangesClick);
+    connect(m_settingsPanel, &SettingsPanel::cancelClicked, this, &TfrmMain::btnSettingsCancelClick);
+
+    connect(m_importPanel, &ImportPanel::closeClicked, this, &TfrmMain::pnlImportDataButtonClick);
+    connect(m_importPanel, &ImportPanel::importFromFileClicked, this, &TfrmMain::btnImportDataFromFileClick);
+    connect(m_importPanel, &ImportPanel::importFromTextboxClicked, this, &TfrmMain::btnImportDataFromTextboxClick);
+    connect(m_importPanel, &ImportPanel::fileDropped, this, &TfrmMain::loadDroppedFile);
+
+    connect(popup(2), &PercentagePopup::okClicked, this, &TfrmMain::btnTwoAgentsSplitSettingsOKClick);
+    connect(popup(3), &PercentagePopup::okClicked, this, &TfrmMain::btnThreeAgentsSplitSettingsOKClick);
+    connect(popup(4), &PercentagePopup::okClicked, this, &TfrmMain::btnFourAgentsSplitSettingsOKClick);
+    connect(popup(5), &PercentagePopup::okClicked, this, &TfrmMain::btnFiveAgentsSplitSettingsOKClick);
+
+    connect(m_aboutPanel, &AboutPanel::okClicked, this, &TfrmMain::btnAbouOKClick);
 }
 
-void TfrmMain::buildCommandBar()
+void TfrmMain::carryOut(SplitStep step, bool heavy)
 {
-    pnlControls = new QWidget(this);
-    pnlControls->setObjectName(QStringLiteral("pnlControls"));
-    pnlControls->setGeometry(0, 0, width(), 41);
-
-    btnImportData = flatButton(pnlControls, "btnImportData", QStringLiteral("Import Data"), {8, 8, 81, 25});
-    btnSaveGrid = flatButton(pnlControls, "btnSaveGrid", QStringLiteral("Save Grid"), {104, 8, 81, 25});
-    btnClearGrid = flatButton(pnlControls, "btnClearGrid", QStringLiteral("Clear Grid"), {196, 8, 81, 25});
-    btnStartManualSplit = flatButton(pnlControls, "btnStartManualSplit", startManualSplitCaption(), {292, 8, 97, 25});
-    btnGlobalSplit = flatButton(pnlControls, "btnGlobalSplit", QStringLiteral("Global Split"), {400, 8, 81, 25});
-    btnSplitSettings = flatButton(pnlControls, "btnSplitSettings", QStringLiteral("Split Settings"), {488, 8, 81, 25});
-    btnAbout = flatButton(pnlControls, "btnAbout", QStringLiteral("About"), {584, 8, 81, 25});
-    btnExit = flatButton(pnlControls, "btnExit", QStringLiteral("Exit"), {676, 8, 81, 25});
-    btnStartManualSplit->setEnabled(false);
-    btnGlobalSplit->setEnabled(false);
-
-    Bevel1 = bevel(pnlControls, "Bevel1", 96, 4);
-    Bevel2 = bevel(pnlControls, "Bevel2", 284, 3);
-    Bevel3 = bevel(pnlControls, "Bevel3", 576, 3);
-
-    connect(btnImportData, &QPushButton::clicked, this, &TfrmMain::btnImportDataClick);
-    connect(btnSaveGrid, &QPushButton::clicked, this, &TfrmMain::btnSaveGridClick);
-    connect(btnClearGrid, &QPushButton::clicked, this, &TfrmMain::btnClearGridClick);
-    connect(btnStartManualSplit, &QPushButton::clicked, this, &TfrmMain::btnStartManualSplitClick);
-    connect(btnGlobalSplit, &QPushButton::clicked, this, &TfrmMain::btnGlobalSplitClick);
-    connect(btnSplitSettings, &QPushButton::clicked, this, &TfrmMain::btnSplitSettingsClick);
-    connect(btnAbout, &QPushButton::clicked, this, &TfrmMain::btnAboutClick);
-    connect(btnExit, &QPushButton::clicked, this, &TfrmMain::btnExitClick);
-}
-
-void TfrmMain::buildAboutPanel()
-{
-    pnlAbout = new CaptionPanel(QStringLiteral("About"), false, this);
-    pnlAbout->setObjectName(QStringLiteral("pnlAbout"));
-    pnlAbout->setGeometry(242, 46, 429, 415);
-    pnlAbout->hide();
-
-    Image1 = new QLabel(pnlAbout);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(4, 28, 417, 353);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(TSplashScreen::ProgramPicture());
-
-    btnAbouOK = flatButton(pnlAbout, "btnAbouOK", QStringLiteral("OK"), {1, 383, 421, 25});
-    connect(btnAbouOK, &QPushButton::clicked, this, &TfrmMain::btnAbouOKClick);
-}
-
-void TfrmMain::setTabOrders()
-{
-    const QList<QWidget *> bar{btnImportData, btnSaveGrid, btnClearGrid, btnStartManualSplit,
-                               btnGlobalSplit, btnSplitSettings, btnAbout, btnExit};
-    for (qsizetype i = 1; i < bar.size(); ++i)
-        setTabOrder(bar[i - 1], bar[i]);
-    setTabOrder(btnImportDataFromFile, Textbox);
-    setTabOrder(Textbox, btnImportDataFromTextbox);
-}
-
-QString TfrmMain::startManualSplitCaption() { return QStringLiteral("Start Manual Split"); }
-QString TfrmMain::stopManualSplitCaption() { return QStringLiteral("Stop Manual Split"); }
-
-void TfrmMain::showError(const QString &text)
-{
-    Dialogs::error(this, text);
-}
-
-void TfrmMain::refreshGrid()
-{
-    Grid->refresh();
+    for (;;) {
+        if (step.disableBar)
+            DisableCommandBar();
+        if (step.gridChanged)
+            m_grid->refresh();
+        if (step.showPopup)
+            popup(step.showPopup)->open(step.prefill);
+        if (step.hidePopup)
+            popup(step.hidePopup)->dismiss(step.showPopup != 0);
+        if (step.enableBar)
+            EnableCommandBar();
+        if (!step.error.isEmpty())
+            Dialogs::error(this, step.error);
+        if (!step.message.isEmpty())
+            Dialogs::message(this, step.message);
+        if (step.focusPopup)
+            popup(step.focusPopup)->focusBox(step.focusBox);
+        if (step.question.isEmpty())
+            return;
+        const bool yes = Dialogs::ask(this, step.question);
+        BusyCursor busy(heavy);
+        step = m_controller.answer(yes);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -184,26 +155,44 @@ void TfrmMain::refreshGrid()
 
 void TfrmMain::FormCreate()
 {
-    PendingTwo = PendingThree = PendingFour = PendingFive = false;
-    try {
-        Engine->ClearLists();
-        Settings->LoadSettings();
-        ShowSettings();
-    } catch (const QvError &e) {
-        showError(e.message());
-    }
-    refreshGrid();
+    RunGuarded(this, [this] { m_controller.start(); });
+    ShowSettings();
+    m_grid->refresh();
 }
 
 void TfrmMain::FormShow()
 {
     if (SplashScreen) {
-        delete SplashScreen;
+        SplashScreen->finish(this);
+        SplashScreen->deleteLater();
         SplashScreen = nullptr;
     }
     activateWindow();
-    Grid->setFocus(Qt::OtherFocusReason);
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
+
+bool TfrmMain::FormClose()
+{
+    bool closes = false;
+    RunGuarded(this, [this, &closes] {
+        for (;;) {
+            try {
+                m_controller.writeSettings();
+                closes = true;
+                return;
+            } catch (const QvError &e) {
+                const Dialogs::WriteFailure answer = Dialogs::writeFailed(this, e.message());
+                if (answer != Dialogs::WriteFailure::Retry) {
+                    closes = answer == Dialogs::WriteFailure::Discard;
+                    return;
+                }
+            }
+        }
+    });
+    return closes;
+}
+
+void TfrmMain::btnExitClick() { close(); }
 
 void TfrmMain::showEvent(QShowEvent *event)
 {
@@ -214,207 +203,240 @@ void TfrmMain::showEvent(QShowEvent *event)
     }
 }
 
-bool TfrmMain::FormClose()
-{
-    // While a chain of popups holds typed percentages, the values from
-    // before the chain are the settings to keep.
-    const TSettings &toWrite = m_settingsBeforePopups ? *m_settingsBeforePopups : *Settings;
-    for (;;) {
-        try {
-            toWrite.SaveSettings();
-            return true;
-        } catch (const QvError &e) {
-            switch (Dialogs::writeFailed(this, e.message())) {
-            case Dialogs::WriteFailure::Retry:
-                continue;
-            case Dialogs::WriteFailure::Discard:
-                return true;
-            case Dialogs::WriteFailure::Stay:
-                return false;
-            }
-            return false;
-        }
-    }
-}
-
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    if (FormClose()) {
+    if (!m_closing && FormClose())
         m_closing = true;
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TfrmMain::btnExitClick()
-{
-    close();
+    event->setAccepted(m_closing);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (pnlControls)
-        pnlControls->setGeometry(0, 0, width(), 41);
-    if (Grid)
-        Grid->setGeometry(0, 41, width(), qMax(0, height() - 41));
+    m_bar->setGeometry(0, 0, width(), 41);
+    m_grid->setGeometry(0, 41, width(), qMax(0, height() - 41));
 }
 
 // ---------------------------------------------------------------------------
 // Command bar and overlay panels
 
-void TfrmMain::DisableCommandBar()
-{
-    for (QPushButton *b : {btnImportData, btnSaveGrid, btnClearGrid, btnStartManualSplit,
-                           btnGlobalSplit, btnSplitSettings, btnAbout, btnExit})
-        b->setEnabled(false);
-}
+void TfrmMain::DisableCommandBar() { m_bar->setAllEnabled(false); }
+void TfrmMain::EnableCommandBar() { m_bar->setAllEnabled(true); }
 
-void TfrmMain::EnableCommandBar()
-{
-    for (QPushButton *b : {btnImportData, btnSaveGrid, btnClearGrid, btnStartManualSplit,
-                           btnGlobalSplit, btnSplitSettings, btnAbout, btnExit})
-        b->setEnabled(true);
-}
+void TfrmMain::showManualMode() { m_bar->showManualMode(m_controller.manualMode()); }
 
-void TfrmMain::markIfIdle(CaptionPanel *panel)
+void TfrmMain::openOverlay(CaptionPanel *panel)
 {
-    if (!btnStartManualSplit->isEnabled())
+    if (!m_bar->splitCommandsEnabled())
         panel->setTag(1);
+    panel->show();
+    panel->raise();
+    DisableCommandBar();
 }
 
-void TfrmMain::closeOverlayPanel(CaptionPanel *panel, bool resetCaption)
+void TfrmMain::closeOverlay(CaptionPanel *panel, bool endManualMode)
 {
     panel->hide();
     EnableCommandBar();
     if (panel->tag() == 1) {
-        btnStartManualSplit->setEnabled(false);
-        if (resetCaption)
-            btnStartManualSplit->setText(startManualSplitCaption());
-        btnGlobalSplit->setEnabled(false);
+        m_bar->setSplitCommandsEnabled(false);
+        if (endManualMode) {
+            m_controller.setManualMode(false);
+            showManualMode();
+        }
         panel->setTag(0);
     }
 }
 
-void TfrmMain::btnAboutClick()
-{
-    markIfIdle(pnlAbout);
-    DisableCommandBar();
-    pnlAbout->show();
-    pnlAbout->raise();
-}
-
-void TfrmMain::btnAbouOKClick()
-{
-    closeOverlayPanel(pnlAbout, false);
-}
+void TfrmMain::btnAboutClick() { openOverlay(m_aboutPanel); }
+void TfrmMain::btnAbouOKClick() { closeOverlay(m_aboutPanel, false); }
 
 void TfrmMain::btnClearGridClick()
 {
-    Engine->ClearLists();
-    Engine->ClearGrid();
-    refreshGrid();
-    btnStartManualSplit->setEnabled(false);
-    btnStartManualSplit->setText(startManualSplitCaption());
-    btnGlobalSplit->setEnabled(false);
+    m_controller.clearGrid();
+    m_grid->refresh();
+    m_bar->setSplitCommandsEnabled(false);
+    showManualMode();
 }
 
 void TfrmMain::btnSaveGridClick()
 {
-    QString name = Dialogs::saveFileName(this, QStringLiteral("Export to Excel File"),
-                                         QStringLiteral("Excel File (*.xls)"), m_saveName);
-    if (name.isEmpty())
-        return;
-    m_saveName = name;
-
-    // The extension runs from the last dot, unless a folder separator comes
-    // after it.
-    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('.')), name.lastIndexOf(QLatin1Char('/')));
-    const QString extension = (cut >= 0 && name.at(cut) == QLatin1Char('.')) ? name.mid(cut) : QString();
-    if (extension != QLatin1String(".xls")) {
-        name += QLatin1String(".xls");
-        m_saveName = name;
-    }
-
-    try {
-        SaveGridAsXls(Engine->grid(), name);
-    } catch (const QvError &e) {
-        showError(e.message());
-    }
+    RunGuarded(this, [this] {
+        const QString name = m_controller.takeSaveGridName(Dialogs::saveFileName(
+            this, QStringLiteral("Export to Excel File"), QStringLiteral("Excel File (*.xls)"),
+            m_controller.saveGridName()));
+        if (!name.isEmpty())
+            m_controller.saveGrid(name);
+    });
 }
 
 // ---------------------------------------------------------------------------
-// Grid painting
+// Import panel
 
-void TfrmMain::GridDrawCell(QPainter &painter, int ACol, int ARow, const QRect &Rect)
+void TfrmMain::btnImportDataClick()
 {
-    const SplitGrid &grid = Engine->grid();
-    const QString &text = grid.cell(ACol, ARow);
-
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
-    const QPoint offset = CentredTextOffset(Rect.width(), Rect.height(), textWidth, metrics.height());
-
-    // The prepared fill stays when no rule applies or a colour text names no
-    // colour.
-    QColor fill = painter.brush().color();
-    if (const std::optional<QColor> ruled = CellFillColor(DecideCellFill(*Engine, Settings->splitRules(), ACol, ARow), *Settings))
-        fill = *ruled;
-
-    painter.fillRect(Rect, fill);
-    if (!text.isEmpty()) {
-        painter.setPen(Qt::black);
-        painter.setClipRect(Rect);
-        const QRect textRect(Rect.left() + offset.x(), Rect.top() + offset.y(), textWidth, metrics.height());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-    }
-    painter.setPen(fill);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(Rect.adjusted(0, 0, -1, -1));
+    openOverlay(m_importPanel);
+    m_importPanel->clearText();
+    m_importPanel->focusEditor();
 }
 
-// ---------------------------------------------------------------------------
-// Files dropped on the window
+void TfrmMain::pnlImportDataButtonClick() { closeOverlay(m_importPanel, true); }
+
+void TfrmMain::btnImportDataFromFileClick()
+{
+    RunGuarded(this, [this] {
+        m_importPanel->clearText();
+        const QString file = Dialogs::openFileName(this, QStringLiteral("Open file with data"),
+                                                   QStringLiteral("Any file (*)"));
+        if (!file.isEmpty())
+            m_importPanel->setText(LoadImportFile(file));  // a failure imports nothing
+        btnImportDataFromTextboxClick();
+    });
+}
+
+void TfrmMain::btnImportDataFromTextboxClick()
+{
+    RunGuarded(this, [this] {
+        const QString text = m_importPanel->text();
+        const bool heavy = text.size() >= BusyCursorChars;
+        SplitStep step;
+        {
+            BusyCursor busy(heavy);
+            step = m_controller.importText(text);
+        }
+        if (step.refusedLine > 0 || !step.error.isEmpty()) {
+            // Nothing changed: the panel stays open with the text as typed.
+            if (step.refusedLine > 0)
+                m_importPanel->selectLine(step.refusedLine);
+            m_importPanel->focusEditor();
+            Dialogs::error(this, step.error);
+            m_importPanel->focusEditor();
+            return;
+        }
+        // The command bar stays disabled and the marker keeps its value; the
+        // editor's lines are in the grid now, so its document is released.
+        m_importPanel->hide();
+        m_importPanel->clearText();
+        carryOut(step, heavy);
+    });
+}
 
 bool TfrmMain::loadDroppedFile(const QString &path)
 {
-    if (!pnlImportData->isVisible()) {
-        if (!btnImportData->isEnabled())
+    if (!m_importPanel->isVisible()) {
+        if (!m_bar->importEnabled())
             return false;
         btnImportDataClick();
     }
-    try {
-        Textbox->setImportText(LoadImportFile(path));
-    } catch (const QvError &e) {
-        showError(e.message());
-        return false;
+    const bool loaded = RunGuarded(this, [&] { m_importPanel->setText(LoadImportFile(path)); });
+    if (loaded) {
+        m_importPanel->raise();
+        m_importPanel->focusEditor();
     }
-    pnlImportData->raise();
-    Textbox->setFocus(Qt::OtherFocusReason);
-    return true;
+    return loaded;
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    const bool usable = pnlImportData->isVisible() || btnImportData->isEnabled();
-    if (usable && !ImportTextbox::droppedFile(event->mimeData()).isEmpty())
+    const bool usable = m_importPanel->isVisible() || m_bar->importEnabled();
+    event->setAccepted(usable && !ImportTextbox::droppedFile(event->mimeData()).isEmpty());
+    if (event->isAccepted())
         event->acceptProposedAction();
-    else
-        event->ignore();
 }
 
 void TfrmMain::dropEvent(QDropEvent *event)
 {
     const QString file = ImportTextbox::droppedFile(event->mimeData());
-    if (file.isEmpty()) {
-        event->ignore();
+    event->setAccepted(!file.isEmpty());
+    if (file.isEmpty())
         return;
-    }
     event->acceptProposedAction();
     loadDroppedFile(file);
+}
+
+// ---------------------------------------------------------------------------
+// Split workflow
+
+void TfrmMain::btnStartManualSplitClick()
+{
+    m_controller.toggleManualMode();
+    showManualMode();
+}
+
+void TfrmMain::btnGlobalSplitClick() { RunGuarded(this, [this] { carryOut(m_controller.globalSplit()); }); }
+void TfrmMain::AskPercentagesForGlobalSplit()
+{
+    RunGuarded(this, [this] { carryOut(m_controller.askPercentagesForGlobalSplit()); });
+}
+void TfrmMain::GridClick() { RunGuarded(this, [this] { carryOut(m_controller.gridClick()); }); }
+void TfrmMain::GridKeyPress(const QString &key)
+{
+    RunGuarded(this, [this, &key] { carryOut(m_controller.gridKey(key)); });
+}
+
+void TfrmMain::btnTwoAgentsSplitSettingsOKClick() { popupOk(2); }
+void TfrmMain::btnThreeAgentsSplitSettingsOKClick() { popupOk(3); }
+void TfrmMain::btnFourAgentsSplitSettingsOKClick() { popupOk(4); }
+void TfrmMain::btnFiveAgentsSplitSettingsOKClick() { popupOk(5); }
+
+void TfrmMain::popupOk(int n)
+{
+    RunGuarded(this, [this, n] { carryOut(m_controller.popupOk(n, popup(n)->texts())); });
+}
+
+void TfrmMain::txtTwoAgents_Per1KeyPress(QChar &Key)
+{
+    if (!KeyFilterEdit::percentagePasses(Key))
+        Key = QChar();
+}
+
+void TfrmMain::txtAgentsSeparatorKeyPress(QChar &Key)
+{
+    if (!KeyFilterEdit::separatorPasses(m_settingsPanel->separatorText(), Key))
+        Key = QChar();
+}
+
+void TfrmMain::GridDrawCell(QPainter &painter, int ACol, int ARow, const QRect &Rect)
+{
+    PaintCell(painter, m_controller.engine(), m_controller.settings(), ACol, ARow, Rect);
+}
+
+// ---------------------------------------------------------------------------
+// Settings panel
+
+void TfrmMain::btnSplitSettingsClick() { openOverlay(m_settingsPanel); }
+void TfrmMain::pnlSettingsButtonClick() { m_settingsPanel->clickCancel(); }
+void TfrmMain::btnSettingsCancelClick() { closeOverlay(m_settingsPanel, true); }
+
+void TfrmMain::btnSettingsSaveChangesClick()
+{
+    RunGuarded(this, [this] {
+        const SettingsPanel::Fault fault = m_settingsPanel->check();
+        if (fault.failed()) {
+            if (!fault.error.isEmpty())
+                Dialogs::error(this, fault.error);
+            else
+                Dialogs::message(this, fault.message);
+            fault.focus->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!StoreSettings())
+            return;
+        closeOverlay(m_settingsPanel, true);
+        m_grid->refresh();
+    });
+}
+
+void TfrmMain::ShowSettings()
+{
+    RunGuarded(this, [this] { m_settingsPanel->showSettings(m_controller.settings()); });
+}
+
+bool TfrmMain::StoreSettings()
+{
+    return RunGuarded(this, [this] {
+        TSettings values = m_controller.settings();
+        m_settingsPanel->storeSettings(values);
+        m_controller.storeSettings(values);
+    });
 }

@@ -13,12 +13,13 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
-TSplashScreen::TSplashScreen(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TSplashScreen::TSplashScreen()
+    : QSplashScreen(QPixmap(), Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setWindowTitle(QStringLiteral("Splash Screen"));
     setFixedSize(416, 350);
+    // Clicks neither reach it nor close it; only finish() does.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 
@@ -27,12 +28,13 @@ TSplashScreen::TSplashScreen(QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 415, 350);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setScaledContents(false);
-    Image1->setPixmap(ProgramPicture());
+    // The picture at its natural size from the top-left corner.
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setGeometry(0, 0, 415, 350);
+    m_image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image->setScaledContents(false);
+    m_image->setPixmap(ProgramPicture());
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
