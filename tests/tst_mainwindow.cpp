@@ -3,6 +3,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "common/Error.h"
+#include "ui/Guarded.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -10,6 +13,9 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 const QString twoAndFour = QStringLiteral("Ann & Bob total 100\nCy total 50\nAnn & Bob & Cy & Dee total 200\n");
@@ -526,6 +532,45 @@ private Q_SLOTS:
         QCOMPARE(shown(QStringLiteral("writeFailed")).size(), 3);
         QVERIFY(!w->isVisible());
         QVERIFY(QFileInfo(iniPath()).isDir());
+    }
+
+    // No exception leaves a handler: it is shown in the error box and the
+    // grid, the command bar and the window stay as they were.
+    void guardedHandlerFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("out of memory") << 0 << "Out of memory";
+        QTest::newRow("core error") << 1 << "'x' is not a valid floating point value";
+        QTest::newRow("standard exception") << 2 << "vector::_M_range_check";
+        QTest::newRow("anything else") << 3 << "Unknown error";
+    }
+    void guardedHandlerFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        import(twoAndFour, {true, true});
+        Dialogs::log().clear();
+        const QString before = cell(2, 1) + cell(1, totalsRow());
+        bool ranOn = false;
+        const bool done = RunGuarded(w.get(), [&] {
+            switch (kind) {
+            case 0: throw std::bad_alloc();
+            case 1: throw QvError(QStringLiteral("'x' is not a valid floating point value"));
+            case 2: throw std::out_of_range("vector::_M_range_check");
+            default: throw 42;
+            }
+            ranOn = true;
+        });
+        QVERIFY(!done);
+        QVERIFY(!ranOn);
+        QCOMPARE(shown(QStringLiteral("error")), QStringList{text});
+        QCOMPARE(cell(2, 1) + cell(1, totalsRow()), before);
+        QCOMPARE(bar(), ready());
+        QVERIFY(w->isVisible());
+        // The window goes on working.
+        click("btnClearGrid");
+        QCOMPARE(bar(), idle());
     }
 
     void gridPaintsSplitCellsRed()

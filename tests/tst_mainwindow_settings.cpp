@@ -6,6 +6,7 @@
 #include "settings/ColorText.h"
 #include "ui/ColorButton.h"
 
+#include <QClipboard>
 #include <QCheckBox>
 #include <QGroupBox>
 
@@ -261,6 +262,47 @@ private Q_SLOTS:
         sep->end(false);
         QTest::keyClick(sep, Qt::Key_Backspace);
         QCOMPARE(sep->text(), QStringLiteral("&"));
+    }
+
+    // Control characters never reach the separator, however they arrive: a
+    // paste holding one is refused whole.
+    void separatorRefusesControlCharacters_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        const QString injected = QStringLiteral("&\nTwoAgents_Per1=90");
+        QTest::newRow("Ctrl+V, line break") << "keys" << injected << "";
+        QTest::newRow("context menu paste, line break") << "paste" << injected << "";
+        QTest::newRow("insert, CR LF") << "insert" << QStringLiteral("&\r\nx") << "";
+        QTest::newRow("paste, tab") << "paste" << QStringLiteral("\t") << "";
+        QTest::newRow("paste, paragraph separator") << "paste" << QStringLiteral("&\u2029") << "";
+        QTest::newRow("paste, NEL") << "paste" << QStringLiteral("&\u0085") << "";
+        QTest::newRow("paste, plain") << "paste" << QStringLiteral("#") << "#";
+        QTest::newRow("Ctrl+V, plain") << "keys" << QStringLiteral("++") << "++";
+    }
+    void separatorRefusesControlCharacters()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QLineEdit *sep = edit(QStringLiteral("txtAgentsSeparator"));
+        sep->clear();
+        sep->setFocus();
+        QApplication::clipboard()->setText(text);
+        if (how == QLatin1String("keys"))
+            QTest::keyClick(sep, Qt::Key_V, Qt::ControlModifier);
+        else if (how == QLatin1String("paste"))
+            sep->paste();
+        else
+            sep->insert(text);
+        QCOMPARE(sep->text(), result);
+
+        click("btnSettingsSaveChanges");
+        QCOMPARE(settings().AgentsSeparator, result);
+        QVERIFY(w->close());
+        QVERIFY(!iniFile().contains("TwoAgents_Per1=90"));
+        QVERIFY(iniFile().contains("TwoAgents_Per1=50\n"));
     }
 
     void saveStoresEverything()
