@@ -79,12 +79,46 @@ bool parseFormat(const QString &name, Format &format)
     return true;
 }
 
-Format formatForPath(const QString &path)
+namespace {
+
+// Every output extension the tool writes, with the format it implies.
+struct Extension
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"xls") return Format::Xls;
-    if (suffix == u"csv") return Format::Csv;
-    return Format::Tsv;
+    const char16_t *suffix;
+    Format format;
+};
+constexpr Extension kExtensions[] = {
+    {u"tsv", Format::Tsv},
+    {u"txt", Format::Tsv},
+    {u"tab", Format::Tsv},
+    {u"csv", Format::Csv},
+    {u"xls", Format::Xls},
+};
+
+} // namespace
+
+bool formatForPath(const QString &path, Format &format)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) {
+        format = Format::Tsv;
+        return true;
+    }
+    for (const Extension &e : kExtensions) {
+        if (suffix.compare(QStringView(e.suffix), Qt::CaseInsensitive) == 0) {
+            format = e.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString knownExtensions()
+{
+    QStringList list;
+    for (const Extension &e : kExtensions)
+        list << u'.' + QString::fromUtf16(e.suffix);
+    return list.join(QStringLiteral(", "));
 }
 
 bool DeviceSink::write(const QByteArray &bytes)

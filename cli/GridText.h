@@ -15,8 +15,13 @@ enum class Format { Tsv, Csv, Xls, Totals };
 
 // "tsv", "csv", "xls", "totals" (any letter case); false for anything else.
 bool parseFormat(const QString &name, Format &format);
-// The format an output path implies: ".xls" -> xls, ".csv" -> csv, else tsv.
-Format formatForPath(const QString &path);
+// The format an output path implies by its extension (any letter case):
+// ".xls" -> xls, ".csv" -> csv, ".tsv", ".txt", ".tab" or no extension -> tsv.
+// False for any other extension (".xlsx", ".ods", ...): the tool does not
+// write it.
+bool formatForPath(const QString &path, Format &format);
+// The extensions formatForPath knows, as a text for messages: ".tsv, .txt, ...".
+QString knownExtensions();
 
 // Receives the bytes; returns false when writing failed.
 class Sink

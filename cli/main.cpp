@@ -2,6 +2,7 @@
 // file or standard input, builds the grid, splits it and writes it as text,
 // as a spreadsheet or as the column totals.
 
+#include "cli/FdIo.h"
 #include "cli/GridText.h"
 #include "cli/Percentages.h"
 
@@ -19,8 +20,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QDir>
+
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +37,9 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+
+const QString StandardInput = QStringLiteral("standard input");
+const QString StandardOutput = QStringLiteral("standard output");
 
 void printError(const QString &message)
 {
@@ -42,94 +54,236 @@ int usageError(const QString &message)
     return ExitUsage;
 }
 
+QString quoted(const QString &path)
+{
+    return u'"' + path + u'"';
+}
+
+bool isStdio(const QString &name)
+{
+    return name.isEmpty() || name == u"-";
+}
+
+// Writes text to standard output and closes it, so that a failing write or
+// close (a full disk, a file-size limit) is seen.
+void printAndClose(const QByteArray &text)
+{
+    FdIo::writeAll(STDOUT_FILENO, text.constData(), text.size(), StandardOutput);
+    FdIo::closeChecked(STDOUT_FILENO, StandardOutput);
+}
+
 struct Options
 {
     QString input;          // empty or "-": standard input
     QString output;         // empty or "-": standard output
     QString settingsPath;
+    bool settingsGiven = false;  // --settings: the file must exist and be readable
     GridText::Format format = GridText::Format::Tsv;
     bool split = true;
     std::vector<PercentageSet> percentages;
 };
 
+// Where the output goes. A regular file (or a new one) is replaced only once
+// complete; anything else (a FIFO, a terminal, a device) is written in place,
+// so a device is never replaced by a file; /dev/stdout and /dev/fd/N use the
+// descriptor the tool already holds.
+struct OutputTarget
+{
+    enum Kind { Descriptor, InPlace, Replace };
+    Kind kind = Descriptor;
+    int fd = STDOUT_FILENO;
+    QString path;   // absolute, for InPlace and Replace
+    QString what;   // for messages
+};
+
+OutputTarget outputTarget(const QString &output)
+{
+    OutputTarget target;
+    if (isStdio(output)) {
+        target.what = StandardOutput;
+        return target;
+    }
+    target.path = QFileInfo(output).absoluteFilePath();
+    target.what = quoted(target.path);
+    const int fd = FdIo::descriptorOfPath(QDir::cleanPath(target.path));
+    if (fd >= 0) {
+        target.fd = fd;
+        target.what = quoted(output);
+        return target;
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(target.path).constData(), &st) == 0 && !S_ISREG(st.st_mode)
+        && !S_ISDIR(st.st_mode)) {
+        target.kind = OutputTarget::InPlace;
+        return target;
+    }
+    target.kind = OutputTarget::Replace;
+    return target;
+}
+
+// The identity of a regular file, for telling whether two names are one file.
+std::optional<std::pair<dev_t, ino_t>> regularFileId(const QString &path, int fd)
+{
+    struct stat st {};
+    const int rc = fd >= 0 ? ::fstat(fd, &st) : ::stat(QFile::encodeName(path).constData(), &st);
+    if (rc != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+// True when the output would overwrite the input file (same device and inode).
+bool outputIsInput(const Options &options)
+{
+    if (isStdio(options.output))
+        return false;
+    const OutputTarget target = outputTarget(options.output);
+    const auto out = regularFileId(target.path, target.kind == OutputTarget::Descriptor ? target.fd : -1);
+    if (!out)
+        return false;
+    const auto in = isStdio(options.input) ? regularFileId(QString(), STDIN_FILENO)
+                                           : regularFileId(options.input, -1);
+    return in && *in == *out;
+}
+
+// The settings file named by --settings must be there and readable: a run
+// with silently different percentages would pay wrong amounts.
+void checkSettingsReadable(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            error = errno;
+        else if (S_ISDIR(st.st_mode))
+            error = EISDIR;
+        char buffer[1 << 14];
+        while (error == 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                continue;
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            if (n == 0)
+                break;
+        }
+        ::close(fd);
+    }
+    if (error != 0)
+        throw QvError(QvText::cannotOpen(QFileInfo(path).absoluteFilePath(), FdIo::systemReason(error)));
+}
+
+// A standard descriptor that is closed at start stays taken, so that no file
+// the tool opens lands on it: input 0 becomes the writing end of a pipe and
+// outputs 1 and 2 reading ends, so reading or writing them fails with "Bad
+// file descriptor" as the closed descriptor would.
+void holdClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        const int keep = fd == STDIN_FILENO ? ends[1] : ends[0];
+        const int other = fd == STDIN_FILENO ? ends[0] : ends[1];
+        if (other != fd)
+            ::close(other);
+        if (keep != fd) {
+            ::dup2(keep, fd);
+            ::close(keep);
+        }
+    }
+}
+
 QString readInput(const QString &input)
 {
-    if (input.isEmpty() || input == u"-") {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            throw QvError(QvText::cannotOpen(QStringLiteral("-"), in.errorString()));
-        return DecodeImportBytes(in.readAll());
-    }
+    if (isStdio(input))
+        return DecodeImportBytes(FdIo::readAll(STDIN_FILENO, StandardInput));
     return LoadImportFile(input);
 }
 
-void writeText(const SplitGrid &grid, GridText::Format format, GridText::Sink &sink)
+// Writes the grid as text; false when the sink refused bytes.
+bool writeText(const SplitGrid &grid, GridText::Format format, GridText::Sink &sink)
 {
-    bool ok = false;
     switch (format) {
-    case GridText::Format::Tsv: ok = GridText::writeTsv(grid, sink); break;
-    case GridText::Format::Csv: ok = GridText::writeCsv(grid, sink); break;
-    case GridText::Format::Totals: ok = GridText::writeTotals(grid, sink); break;
+    case GridText::Format::Tsv: return GridText::writeTsv(grid, sink);
+    case GridText::Format::Csv: return GridText::writeCsv(grid, sink);
+    case GridText::Format::Totals: return GridText::writeTotals(grid, sink);
     case GridText::Format::Xls: break;
     }
-    if (!ok)
-        throw QvError(QvText::streamWriteError());
+    return false;
 }
 
-// Writes the grid; a file is replaced only once it is complete.
+// Writes the grid into an open descriptor, then closes it.
+void writeToDescriptor(const SplitGrid &grid, GridText::Format format, int fd, const QString &what)
+{
+    if (format == GridText::Format::Xls) {
+        CheckXlsLimits(grid);
+        WriteGridAsXls(grid, [&](const char *data, qsizetype size) { FdIo::writeAll(fd, data, size, what); });
+    } else {
+        FdIo::FdSink sink(fd, what);  // raises on failure
+        writeText(grid, format, sink);
+    }
+    FdIo::closeChecked(fd, what);
+}
+
+// Writes the grid; a regular file is replaced only once it is complete.
 void writeOutput(const SplitGrid &grid, const Options &options)
 {
-    const bool toStdout = options.output.isEmpty() || options.output == u"-";
-    if (toStdout) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw QvError(QvText::cannotCreate(QStringLiteral("-"), out.errorString()));
-        if (options.format == GridText::Format::Xls) {
-            CheckXlsLimits(grid);
-            WriteGridAsXls(grid, out);
-        } else {
-            GridText::DeviceSink sink(out);
-            writeText(grid, options.format, sink);
-        }
+    const OutputTarget target = outputTarget(options.output);
+    switch (target.kind) {
+    case OutputTarget::Descriptor:
+        writeToDescriptor(grid, options.format, target.fd, target.what);
         return;
+    case OutputTarget::InPlace: {
+        if (options.format == GridText::Format::Xls)
+            CheckXlsLimits(grid);
+        const int fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            throw QvError(QvText::cannotCreate(target.path, FdIo::systemReason(errno)));
+        writeToDescriptor(grid, options.format, fd, target.what);
+        return;
+    }
+    case OutputTarget::Replace:
+        break;
     }
 
     if (options.format == GridText::Format::Xls) {
-        SaveGridAsXls(grid, options.output);
+        SaveGridAsXls(grid, target.path);
         return;
     }
-    const QString path = QFileInfo(options.output).absoluteFilePath();
     WriteFileAtomically(
-        path,
+        target.path,
         [&](QIODevice &out) {
             GridText::DeviceSink sink(out);
-            writeText(grid, options.format, sink);
-            return true;
+            return writeText(grid, options.format, sink);
         },
-        [&path](AtomicWriteStep, const QSaveFile &file) { return QvText::cannotCreate(path, file.errorString()); });
+        [&](AtomicWriteStep step, const QSaveFile &file) {
+            if (step == AtomicWriteStep::Open)
+                return QvText::cannotCreate(target.path, file.errorString());
+            return QvText::cannotWrite(target.what, file.errorString());
+        });
 }
 
 int run(const Options &options)
 {
+    if (options.settingsGiven)
+        checkSettingsReadable(options.settingsPath);
     TSettings settings(options.settingsPath);
     settings.LoadSettings();
     for (const PercentageSet &set : options.percentages)
         applyPercentageSet(set, settings);
 
-    // The process ends right after the output is written: the grid of a large
-    // input (millions of cell strings) is left to the system instead of being
-    // freed string by string.
     auto text = std::make_unique<QString>(readInput(options.input));
-    auto engine = std::make_unique<SplitEngine>();
-    engine->BuildGrid(*text, settings.splitRules());
+    SplitEngine engine;
+    engine.BuildGrid(*text, settings.splitRules());
     text.reset();
     if (options.split) {
-        engine->CalculateAllSplits(settings.splitRules());
-        engine->CalculateTotals();
+        engine.CalculateAllSplits(settings.splitRules());
+        engine.CalculateTotals();
     }
-    writeOutput(engine->grid(), options);
-    std::fflush(stdout);
-    (void)engine.release();
+    writeOutput(engine.grid(), options);
     return ExitOk;
 }
 
@@ -137,6 +291,10 @@ int run(const Options &options)
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit makes a write fail with "File too large" instead of
+    // ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    holdClosedStandardDescriptors();
     UseHugePagesForHeap(argv);
     InstallLargeBufferAdvice();
     QCoreApplication app(argc, argv);
@@ -152,16 +310,21 @@ int main(int argc, char *argv[])
         "Formats: tsv (every grid row a line, cells tab-separated), csv (comma-separated,\n"
         "RFC 4180 quoting), xls (the spreadsheet file the window saves), totals (one line\n"
         "per column: header, a tab, the Grand Total). Default: from the output's extension\n"
-        "(.xls, .csv), else tsv.\n"
+        "(%1; none: tsv); another extension needs --format.\n"
         "\n"
         "Exit status: 0 success; 1 bad input, refused percentages or a file error (the\n"
         "message goes to standard error and no output file is created or changed);\n"
-        "2 usage error."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+        "2 usage error.").arg(GridText::knownExtensions()));
+    // Only -h and --help: the parser's own help option would also offer
+    // --help-all, which has nothing more to show here.
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"),
-        QStringLiteral("Settings file to read (never written). Default: the program's own quorvane.ini."),
+        QStringLiteral("Settings file to read (never written); it must exist. "
+                       "Default: the program's own quorvane.ini."),
         QStringLiteral("PATH"));
     const QCommandLineOption noSplitOption(
         QStringLiteral("no-split"),
@@ -190,39 +353,54 @@ int main(int argc, char *argv[])
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        // The first line names the program as users type it, not its full path.
-        QString help = parser.helpText();
-        const qsizetype firstBreak = help.indexOf(u'\n');
-        help.replace(0, firstBreak, QStringLiteral("Usage: quorvane-split [options] [FILE]"));
-        std::fputs(help.toUtf8().constData(), stdout);
-        return ExitOk;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("quorvane-split %s\n", QUORVANE_VERSION);
-        return ExitOk;
+    try {
+        if (parser.isSet(helpOption)) {
+            // The first line names the program as users type it, not its full path.
+            QString help = parser.helpText();
+            const qsizetype firstBreak = help.indexOf(u'\n');
+            help.replace(0, firstBreak, QStringLiteral("Usage: quorvane-split [options] [FILE]"));
+            printAndClose(help.toUtf8());
+            return ExitOk;
+        }
+        if (parser.isSet(versionOption)) {
+            printAndClose(QByteArrayLiteral("quorvane-split " QUORVANE_VERSION "\n"));
+            return ExitOk;
+        }
+    } catch (const QvError &error) {
+        printError(error.message());
+        return ExitFailure;
     }
 
     Options options;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         return usageError(QStringLiteral("only one input file may be given"));
-    if (!positional.isEmpty())
+    if (!positional.isEmpty()) {
         options.input = positional.first();
+        if (options.input.isEmpty())
+            return usageError(QStringLiteral("the input file name is empty (use - for standard input)"));
+    }
 
-    options.settingsPath = parser.isSet(settingsOption) ? parser.value(settingsOption)
-                                                        : TSettings::DefaultPath();
+    options.settingsGiven = parser.isSet(settingsOption);
+    options.settingsPath = options.settingsGiven ? parser.value(settingsOption) : TSettings::DefaultPath();
     if (options.settingsPath.isEmpty())
         return usageError(QStringLiteral("--settings needs a file name"));
     options.split = !parser.isSet(noSplitOption);
-    if (parser.isSet(outputOption))
+    if (parser.isSet(outputOption)) {
         options.output = parser.value(outputOption);
+        if (options.output.isEmpty())
+            return usageError(QStringLiteral("the output file name is empty (use - for standard output)"));
+    }
     if (parser.isSet(formatOption)) {
         if (!GridText::parseFormat(parser.value(formatOption), options.format))
             return usageError(QStringLiteral("unknown format '%1' (use tsv, csv, xls or totals)")
                                   .arg(parser.value(formatOption)));
-    } else if (!options.output.isEmpty() && options.output != u"-") {
-        options.format = GridText::formatForPath(options.output);
+    } else if (!isStdio(options.output)) {
+        if (!GridText::formatForPath(options.output, options.format))
+            return usageError(QStringLiteral("cannot tell the format from the extension '.%1' of '%2' "
+                                             "(use --format, or one of %3)")
+                                  .arg(QFileInfo(options.output).suffix(), options.output,
+                                       GridText::knownExtensions()));
     }
     for (const QString &value : parser.values(percentagesOption)) {
         PercentageSet set;
@@ -233,6 +411,9 @@ int main(int argc, char *argv[])
     }
     if (!options.split && !options.percentages.empty())
         return usageError(QStringLiteral("--percentages has no effect with --no-split"));
+    if (outputIsInput(options))
+        return usageError(QStringLiteral("the output '%1' is the input file; choose another output")
+                              .arg(options.output));
 
     try {
         return run(options);

@@ -34,4 +34,10 @@ inline QString cannotOpen(const QString &path, const QString &reason)
 inline QString cannotCreate(const QString &path, const QString &reason)
 { return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason); }
 inline QString streamWriteError() { return QStringLiteral("Stream write error"); }
+// what: a quoted path ("\"/tmp/a.xls\"") or "standard output"; reason: the
+// system's description ("No space left on device").
+inline QString cannotWrite(const QString &what, const QString &reason)
+{ return QStringLiteral("Cannot write to %1. %2").arg(what, reason); }
+inline QString cannotRead(const QString &what, const QString &reason)
+{ return QStringLiteral("Cannot read %1. %2").arg(what, reason); }
 }

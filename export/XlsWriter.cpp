@@ -3,7 +3,6 @@
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/Error.h"
-#include "common/LargeBuffer.h"
 #include "engine/SplitGrid.h"
 
 #include <QFileInfo>
@@ -41,65 +40,135 @@ inline char *putLabelHead(char *p, quint16 col, quint16 row, quint32 len)
     return put16(p, len);
 }
 
-void writeAll(QIODevice &out, const QByteArray &bytes)
+void writeAll(QIODevice &out, const char *data, qsizetype size)
 {
-    if (!WriteAll(out, bytes))
+    if (!WriteAll(out, QByteArrayView(data, size)))
         throw QvError(QvText::streamWriteError());
 }
 
-// The whole file's bytes. The grid keeps its cells by row while the file
-// wants them column by column, so the grid is walked once to size every
-// column and once more, row by row, writing each record straight at its
-// place in its column's stretch of the buffer.
-QByteArray buildXls(const SplitGrid &grid)
+// The file is written in pieces of about this size.
+constexpr qsizetype kChunkBytes = qsizetype(16) << 20;
+
+// Streams the records in file order (column by column, row by row) without
+// holding the whole file. The grid keeps its cells by row, so each piece is a
+// run of whole columns: one pass over the rows places every record of those
+// columns at its spot in the piece's buffer. A column larger than a piece on
+// its own goes out record by record through a small buffer.
+class XlsStream
 {
-    const int cols = grid.ColCount();
-    const int rows = grid.RowCount();
-
-    std::vector<qsizetype> pos(size_t(cols > 0 ? cols : 0), 0);
-    for (int r = 0; r < rows; ++r) {
-        grid.forEachInRow(r, [&](int c, const QString &text) {
-            if (c >= 0 && c < cols)
-                pos[size_t(c)] += Cp1252Length(text);
-        });
+public:
+    XlsStream(const SplitGrid &grid, const XlsSink &write)
+        : m_grid(grid), m_write(write), m_cols(grid.ColCount()), m_rows(grid.RowCount())
+    {
     }
-    qsizetype total = qsizetype(sizeof kBof);
-    for (qsizetype &p : pos) {
-        const qsizetype textBytes = p;
-        p = total;  // where the column's first record goes
-        total += qsizetype(kLabelHeaderSize) * rows + textBytes;
-    }
-    total += qsizetype(sizeof kEof);
 
-    QByteArray bytes(total, Qt::Uninitialized);
-    AdviseLargeBuffer(bytes.data(), bytes.size());
-    char *const base = bytes.data();
-    std::memcpy(base, kBof, sizeof kBof);
-
-    auto emptyRecords = [&](int from, int to, int r) {
-        for (int c = from; c < to; ++c) {
-            putLabelHead(base + pos[size_t(c)], quint16(c), quint16(r), 0);
-            pos[size_t(c)] += kLabelHeaderSize;
+    void run()
+    {
+        // Bytes of every column: a record head per row plus the texts.
+        std::vector<qsizetype> colBytes(size_t(m_cols), qsizetype(kLabelHeaderSize) * m_rows);
+        for (int r = 0; r < m_rows; ++r) {
+            m_grid.forEachInRow(r, [&](int c, const QString &text) {
+                if (c >= 0 && c < m_cols)
+                    colBytes[size_t(c)] += Cp1252Length(text);
+            });
         }
-    };
-    for (int r = 0; r < rows; ++r) {
-        int next = 0;
-        grid.forEachInRow(r, [&](int c, const QString &text) {
-            if (c < next || c >= cols)
-                return;
-            emptyRecords(next, c, r);
-            char *head = base + pos[size_t(c)];
-            char *textStart = head + kLabelHeaderSize;
-            char *textEnd = EncodeCp1252To(text, textStart);
-            putLabelHead(head, quint16(c), quint16(r), quint32(textEnd - textStart));
-            pos[size_t(c)] = textEnd - base;
-            next = c + 1;
-        });
-        emptyRecords(next, cols, r);
+        m_write(kBof, qsizetype(sizeof kBof));
+        int c = 0;
+        while (c < m_cols) {
+            if (colBytes[size_t(c)] > kChunkBytes) {
+                writeLargeColumn(c);
+                ++c;
+                continue;
+            }
+            int end = c;
+            qsizetype bytes = 0;
+            while (end < m_cols && colBytes[size_t(end)] <= kChunkBytes
+                   && bytes + colBytes[size_t(end)] <= kChunkBytes) {
+                bytes += colBytes[size_t(end)];
+                ++end;
+            }
+            writeColumns(c, end, colBytes, bytes);
+            c = end;
+        }
+        m_write(kEof, qsizetype(sizeof kEof));
     }
-    std::memcpy(base + total - qsizetype(sizeof kEof), kEof, sizeof kEof);
-    return bytes;
-}
+
+private:
+    // Columns [from, to), together `bytes` long, in one buffer.
+    void writeColumns(int from, int to, const std::vector<qsizetype> &colBytes, qsizetype bytes)
+    {
+        if (m_buffer.size() < bytes) {
+            m_buffer = QByteArray();  // never two buffers at once
+            m_buffer.resize(bytes);
+        }
+        char *const base = m_buffer.data();
+        std::vector<qsizetype> pos(size_t(to - from));
+        qsizetype at = 0;
+        for (int c = from; c < to; ++c) {
+            pos[size_t(c - from)] = at;
+            at += colBytes[size_t(c)];
+        }
+        auto emptyRecords = [&](int first, int last, int r) {
+            for (int c = first; c < last; ++c) {
+                qsizetype &p = pos[size_t(c - from)];
+                putLabelHead(base + p, quint16(c), quint16(r), 0);
+                p += kLabelHeaderSize;
+            }
+        };
+        for (int r = 0; r < m_rows; ++r) {
+            int next = from;
+            m_grid.forEachInRow(r, [&](int c, const QString &text) {
+                if (c < next || c >= to)
+                    return;
+                emptyRecords(next, c, r);
+                qsizetype &p = pos[size_t(c - from)];
+                char *head = base + p;
+                char *textStart = head + kLabelHeaderSize;
+                char *textEnd = EncodeCp1252To(text, textStart);
+                putLabelHead(head, quint16(c), quint16(r), quint32(textEnd - textStart));
+                p = textEnd - base;
+                next = c + 1;
+            });
+            emptyRecords(next, to, r);
+        }
+        m_write(base, bytes);
+    }
+
+    // One column bigger than a piece: record by record, flushed as the
+    // buffer fills.
+    void writeLargeColumn(int c)
+    {
+        const qsizetype flushAt = qsizetype(1) << 20;
+        QByteArray out;
+        out.reserve(flushAt + kLabelHeaderSize);
+        for (int r = 0; r < m_rows; ++r) {
+            const QString *cellText = nullptr;
+            m_grid.forEachInRow(r, [&](int col, const QString &text) {
+                if (col == c)
+                    cellText = &text;
+            });
+            const qsizetype len = cellText ? Cp1252Length(*cellText) : 0;
+            const qsizetype start = out.size();
+            out.resize(start + kLabelHeaderSize + len);
+            char *head = out.data() + start;
+            putLabelHead(head, quint16(c), quint16(r), quint32(len));
+            if (cellText)
+                EncodeCp1252To(*cellText, head + kLabelHeaderSize);
+            if (out.size() >= flushAt) {
+                m_write(out.constData(), out.size());
+                out.resize(0);
+            }
+        }
+        if (!out.isEmpty())
+            m_write(out.constData(), out.size());
+    }
+
+    const SplitGrid &m_grid;
+    const XlsSink &m_write;
+    const int m_cols;
+    const int m_rows;
+    QByteArray m_buffer;
+};
 
 } // namespace
 
@@ -144,27 +213,40 @@ void WriteLabelRecord(QIODevice &out, quint16 col, quint16 row, const QString &t
     QByteArray record(kLabelHeaderSize + len, Qt::Uninitialized);
     char *p = putLabelHead(record.data(), col, row, quint32(len));
     EncodeCp1252To(text, p);
-    writeAll(out, record);
+    writeAll(out, record.constData(), record.size());
+}
+
+void WriteGridAsXls(const SplitGrid &grid, const XlsSink &write)
+{
+    CheckXlsLimits(grid);
+    XlsStream(grid, write).run();
 }
 
 void WriteGridAsXls(const SplitGrid &grid, QIODevice &out)
 {
-    CheckXlsLimits(grid);
-    writeAll(out, buildXls(grid));
+    WriteGridAsXls(grid, [&out](const char *data, qsizetype size) { writeAll(out, data, size); });
 }
 
 bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
 {
     CheckXlsLimits(grid);
-    const QByteArray bytes = buildXls(grid);
 
     const QString fullPath = QFileInfo(fileName).absoluteFilePath();
+    const QString what = u'"' + fullPath + u'"';
     WriteFileAtomically(
-        fileName, [&bytes](QIODevice &out) { return WriteAll(out, bytes); },
-        [&fullPath](AtomicWriteStep step, const QSaveFile &file) {
+        fileName,
+        [&](QIODevice &out) {
+            // A failed piece stops the stream at once (the temporary file is dropped).
+            XlsStream(grid, [&](const char *data, qsizetype size) {
+                if (!WriteAll(out, QByteArrayView(data, size)))
+                    throw QvError(QvText::cannotWrite(what, out.errorString()));
+            }).run();
+            return true;
+        },
+        [&](AtomicWriteStep step, const QSaveFile &file) {
             if (step == AtomicWriteStep::Write
                 || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
-                return QvText::streamWriteError();
+                return QvText::cannotWrite(what, file.errorString());
             return QvText::cannotCreate(fullPath, file.errorString());
         });
     return true;

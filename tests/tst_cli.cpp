@@ -13,6 +13,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 struct Result
@@ -65,8 +73,10 @@ private:
         return file.readAll();
     }
 
-    // Runs the tool with the default settings file unless args name one.
-    Result run(QStringList args, const QByteArray &stdinData = QByteArray())
+    // Runs the tool with the default settings file unless args name one;
+    // prepare may redirect the tool's streams or set up its process.
+    Result run(QStringList args, const QByteArray &stdinData = QByteArray(),
+               const std::function<void(QProcess &)> &prepare = {})
     {
         if (!args.contains(QStringLiteral("--settings")))
             args = QStringList{QStringLiteral("--settings"), m_defaultIni} + args;
@@ -76,13 +86,16 @@ private:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         process.setProcessEnvironment(env);
+        if (prepare)
+            prepare(process);
         process.start(QStringLiteral(QV_SPLIT_PATH), args);
         Result result;
         if (!process.waitForStarted(30000)) {
             qWarning() << "cannot start" << QV_SPLIT_PATH << process.errorString();
             return result;
         }
-        process.write(stdinData);
+        if (!stdinData.isEmpty())
+            process.write(stdinData);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -163,10 +176,6 @@ private Q_SLOTS:
             << QStringList{"--settings", m_slashIni, "--format", "totals"} << "file"
             << QByteArray("Ann / Bob total 100\nBob total 5\n")
             << rows({{"Total", "105"}, {"Ann", "60"}, {"Bob", "45"}});
-        QTest::newRow("missing settings file: defaults")
-            << QStringList{"--settings", path("absent.ini"), "--format", "totals"} << "file"
-            << QByteArray("Ann & Bob total 100\n")
-            << rows({{"Total", "100"}, {"Ann", "50"}, {"Bob", "50"}});
         QTest::newRow("csv quoting")
             << QStringList{"--format", "csv"} << "file"
             << QByteArray("Smith, Ann & O\"Neil total 10\n")
@@ -208,7 +217,6 @@ private Q_SLOTS:
         // The settings file is only read.
         QCOMPARE(readFile(m_defaultIni), iniBefore);
         QCOMPARE(readFile(m_slashIni), slashBefore);
-        QVERIFY(!QFile::exists(path("absent.ini")));
     }
 
     // The output path's extension picks the format; the file is replaced.
@@ -225,6 +233,9 @@ private Q_SLOTS:
         QTest::newRow(".CSV -> csv") << "-o" << "OUT.CSV" << QStringList() << csv;
         QTest::newRow("--format wins over .csv") << "-o" << "out2.csv" << QStringList{"--format", "tsv"} << tsv;
         QTest::newRow("--output long form") << "--output" << "out3.tsv" << QStringList() << tsv;
+        QTest::newRow(".tab -> tsv") << "-o" << "out.tab" << QStringList() << tsv;
+        QTest::newRow("no extension -> tsv") << "-o" << "result" << QStringList() << tsv;
+        QTest::newRow(".xlsx with --format tsv") << "-o" << "out.xlsx" << QStringList{"--format", "tsv"} << tsv;
     }
 
     void outputFile()
@@ -417,6 +428,13 @@ private Q_SLOTS:
         QTest::newRow("percentages for 6 agents") << QStringList{"--percentages", "6=20,20,20,20,10,10"};
         QTest::newRow("percentages for 1 agent") << QStringList{"--percentages", "1=100"};
         QTest::newRow("percentages with no-split") << QStringList{"--no-split", "--percentages", "2=50,50"};
+        QTest::newRow("empty FILE") << QStringList{""};
+        QTest::newRow("empty output name") << QStringList{"-o", ""};
+        QTest::newRow("--help-all is not offered") << QStringList{"--help-all"};
+        QTest::newRow("-o .xlsx") << QStringList{"-o", "out.xlsx"};
+        QTest::newRow("-o .ods") << QStringList{"-o", "out.ods"};
+        QTest::newRow("-o .XLSX") << QStringList{"-o", "OUT.XLSX"};
+        QTest::newRow("-o .pdf, data from a file") << QStringList{"-o", "out.pdf", "input.txt"};
     }
 
     void usageErrors()
@@ -436,10 +454,263 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         for (const char *word : {"Usage:", "--settings", "--no-split", "--percentages", "--format", "--output", "--version"})
             QVERIFY2(r.out.contains(word), word);
+        QVERIFY2(!r.out.contains("--help-all"), "offers an option it does not serve");
 
         r = run({"--version"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QByteArray("quorvane-split 1.01\n"));
+    }
+
+    // The output names the input file itself (directly, through a link or a
+    // second name): refused before anything is read or written.
+    void outputIsInput_data()
+    {
+        QTest::addColumn<QString>("output");   // file name in the folder
+        QTest::addColumn<bool>("viaStdin");    // the input comes on standard input
+        QTest::newRow("same name") << "data.txt" << false;
+        QTest::newRow("symbolic link") << "link.txt" << false;
+        QTest::newRow("hard link") << "hard.txt" << false;
+        QTest::newRow("input on standard input") << "data.txt" << true;
+    }
+    void outputIsInput()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, viaStdin);
+        const QByteArray data = "Ann & Bob total 100\n";
+        writeFile(path("data.txt"), data);
+        QFile::remove(path("link.txt"));
+        QFile::remove(path("hard.txt"));
+        QVERIFY(QFile::link(path("data.txt"), path("link.txt")));
+        QCOMPARE(::link(QFile::encodeName(path("data.txt")).constData(),
+                        QFile::encodeName(path("hard.txt")).constData()), 0);
+        const QStringList before = dirEntries();
+        QStringList args{"-o", path(output)};
+        if (!viaStdin)
+            args << path("data.txt");
+        const Result r = run(args, QByteArray(), [&](QProcess &p) {
+            if (viaStdin) p.setStandardInputFile(path("data.txt"));
+        });
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("is the input file"), r.err.constData());
+        QCOMPARE(readFile(path("data.txt")), data);
+        QCOMPARE(dirEntries(), before);
+        QFile::remove(path("link.txt"));
+        QFile::remove(path("hard.txt"));
+    }
+
+    // An output that is not a regular file is written into, never replaced.
+    void outputToSpecialFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("FIFO, tsv") << "fifo" << QStringList();
+        QTest::newRow("FIFO, xls") << "fifo" << QStringList{"--format", "xls"};
+        QTest::newRow("character device, totals") << "device" << QStringList{"--format", "totals"};
+        QTest::newRow("character device, xls") << "device" << QStringList{"--format", "xls"};
+    }
+    void outputToSpecialFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, extra);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString node = dir.filePath(kind);
+        const QByteArray nodeName = QFile::encodeName(node);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+        } else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            QSKIP("cannot make a device node here (needs root)");
+        }
+        {
+            // The folder may forbid opening devices (mounted nodev).
+            const int fd = ::open(nodeName.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0 && kind == u"device")
+                QSKIP("device nodes cannot be opened in the temporary folder");
+            if (fd >= 0)
+                ::close(fd);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(nodeName.constData(), &before), 0);
+
+        writeFile(path("input.txt"), SampleInput);
+        QProcess process;
+        process.start(QStringLiteral(QV_SPLIT_PATH),
+                      QStringList{"--settings", m_defaultIni, "-o", node, path("input.txt")} + extra);
+        QVERIFY(process.waitForStarted(30000));
+        QByteArray received;
+        if (kind == u"fifo") {
+            QFile reader(node);
+            QVERIFY(reader.open(QIODevice::ReadOnly));  // waits for the writer
+            received = reader.readAll();
+        }
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        if (kind == u"fifo") {
+            if (extra.isEmpty())
+                QVERIFY2(received.startsWith("Agent\tTotal\tAnn\tBob\tCy\n"), received.constData());
+            else
+                QVERIFY(received.startsWith(QByteArray("\x09\x08\x08\x00", 4)));
+        }
+        struct stat after {};
+        QCOMPARE(::stat(nodeName.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{kind});
+    }
+
+    // /dev/stdout and /dev/fd/1 are the tool's own standard output.
+    void outputToStdoutByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("/dev/stdout") << "/dev/stdout";
+        QTest::newRow("/dev/fd/1") << "/dev/fd/1";
+        QTest::newRow("/proc/self/fd/1") << "/proc/self/fd/1";
+    }
+    void outputToStdoutByName()
+    {
+        QFETCH(QString, name);
+        const Result r = run({"--format", "totals", "-o", name}, "Ann total 5\n");
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("Total\t5\nAnn\t5\n"));
+    }
+
+    // Writing fails (a file-size limit stands in for a full disk): exit 1 and
+    // a message naming the file and the reason, also for --help and
+    // --version, and never a silent end by SIGXFSZ.
+    void writeErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");  // "stdout" or a file name in the folder
+        QTest::newRow("tsv to standard output") << QStringList() << "stdout";
+        QTest::newRow("totals to standard output") << QStringList{"--format", "totals"} << "stdout";
+        QTest::newRow("xls to standard output") << QStringList{"--format", "xls"} << "stdout";
+        QTest::newRow("--help") << QStringList{"--help"} << "stdout";
+        QTest::newRow("--version") << QStringList{"--version"} << "stdout";
+        QTest::newRow("tsv to -o") << QStringList() << "limited.tsv";
+        QTest::newRow("xls to -o") << QStringList() << "limited.xls";
+    }
+    void writeErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        writeFile(path("input.txt"), QByteArray("Ann & Bob total 1,250.00\n").repeated(40));
+        const QString out = path(target == u"stdout" ? QStringLiteral("stdout.bin") : target);
+        writeFile(out, "previous contents");
+        if (target != u"stdout")
+            args << "-o" << out;
+        args << path("input.txt");
+        const Result r = run(args, QByteArray(), [&](QProcess &p) {
+            if (target == u"stdout")
+                p.setStandardOutputFile(out, QIODevice::Append);
+            p.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_DFL);
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 20;  // "previous contents" is 17 bytes
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        });
+        QCOMPARE(r.code, 1);
+        const QString what = target == u"stdout" ? QStringLiteral("standard output") : u'"' + out + u'"';
+        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Cannot write to %1. File too large\n").arg(what));
+        if (target != u"stdout")
+            QCOMPARE(readFile(out), QByteArray("previous contents"));
+        QFile::remove(out);
+    }
+
+    // Standard output closed: writing to it fails with a message.
+    void closedStdout()
+    {
+        const Result r = run({"--version"}, QByteArray(), [](QProcess &p) {
+            p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        });
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QByteArray("Cannot write to standard output. Bad file descriptor\n"));
+    }
+
+    // Input that cannot be read: exit 1 with a message, nothing written.
+    void readErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("stdinFrom");  // "", "folder" or "closed"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("standard input is a folder") << QStringList() << "folder"
+                                                    << "Cannot read standard input. Is a directory";
+        QTest::newRow("standard input closed") << QStringList() << "closed"
+                                               << "Cannot read standard input. Bad file descriptor";
+        QTest::newRow("--settings file missing")
+            << QStringList{"--settings", path("absent.ini")} << ""
+            << QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path("absent.ini"));
+        QTest::newRow("--settings names a folder")
+            << QStringList{"--settings", m_dir.path()} << ""
+            << QStringLiteral("Cannot open file \"%1\". Is a directory").arg(m_dir.path());
+        QTest::newRow("--settings dangling link")
+            << QStringList{"--settings", path("dangling.ini")} << ""
+            << QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path("dangling.ini"));
+        QTest::newRow("input file is a folder")
+            << QStringList{m_dir.path()} << "" << QStringLiteral("Cannot open file \"%1\".").arg(m_dir.path());
+    }
+    void readErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, stdinFrom);
+        QFETCH(QString, message);
+        QFile::remove(path("dangling.ini"));
+        QVERIFY(QFile::link(path("no-such-target.ini"), path("dangling.ini")));
+        QFile::remove(path("out.tsv"));
+        const QStringList before = dirEntries();
+        const Result r = run(args + QStringList{"-o", path("out.tsv")}, QByteArray(), [&](QProcess &p) {
+            if (stdinFrom == u"folder")
+                p.setStandardInputFile(m_dir.path());
+            else if (stdinFrom == u"closed")
+                p.setChildProcessModifier([] { ::close(STDIN_FILENO); });
+        });
+        QCOMPARE(r.code, 1);
+        const QString err = QString::fromUtf8(r.err).trimmed();
+        if (message.endsWith(u'.'))
+            QVERIFY2(err.startsWith(message + u' ') && err.size() > message.size() + 1, qPrintable(err));
+        else
+            QCOMPARE(err, message);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(dirEntries(), before);
+        QFile::remove(path("dangling.ini"));
+    }
+
+    // No option, good or bad, leads to reading standard input: with standard
+    // input left open, each run still ends by itself.
+    void optionsDoNotReadStdin_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("--help") << QStringList{"--help"} << 0;
+        QTest::newRow("-h") << QStringList{"-h"} << 0;
+        QTest::newRow("--version") << QStringList{"--version"} << 0;
+        QTest::newRow("-v") << QStringList{"-v"} << 0;
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << 2;
+        QTest::newRow("-?") << QStringList{"-?"} << 2;
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2;
+        QTest::newRow("--settings missing") << QStringList{"--settings", path("absent.ini")} << 1;
+    }
+    void optionsDoNotReadStdin()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        if (!args.contains(QStringLiteral("--settings")))
+            args = QStringList{QStringLiteral("--settings"), m_defaultIni} + args;
+        QProcess process;
+        process.start(QStringLiteral(QV_SPLIT_PATH), args);  // standard input stays open
+        QVERIFY(process.waitForStarted(30000));
+        const bool finished = process.waitForFinished(20000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(finished, "waits for standard input");
+        QCOMPARE(process.exitCode(), code);
     }
 };
 

@@ -282,7 +282,7 @@ void TestXls::writeFailureKeepsOldFile()
             SaveGridAsXls(g, xlsPath());
             QFAIL("no error raised");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Stream write error"));
+            QCOMPARE(e.message(), QStringLiteral("Cannot write to \"%1\". File too large").arg(xlsPath()));
         }
     }
     QCOMPARE(readFile(xlsPath()), old);
