@@ -39,7 +39,8 @@ QString decodeBytes(QByteArrayView bytes)
         return decodeUtf16(bytes.sliced(2), QStringDecoder::Utf16BE);
 
     // In an 8-bit text the NUL byte is the NUL character: the text ends there.
-    if (const void *nul = std::memchr(bytes.data(), 0, size_t(bytes.size())))
+    // (An empty view may hold no pointer at all: memchr must not see it.)
+    if (const void *nul = bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size())))
         bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
     return DecodeText(bytes);
 }
