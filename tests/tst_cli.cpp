@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -711,6 +714,58 @@ private Q_SLOTS:
         }
         QVERIFY2(finished, "waits for standard input");
         QCOMPARE(process.exitCode(), code);
+    }
+
+    // Killed in the middle of writing a large output: the old file is whole
+    // and no temporary file is left behind.
+    void killedMidWrite_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xls") << "big.xls";
+        QTest::newRow("tsv") << "big.tsv";
+    }
+    void killedMidWrite()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // 30,000 lines over 300 agents: an .xls of about 110 MB, a tsv of about 9 MB.
+        QByteArray input;
+        for (int i = 0; i < 30000; ++i)
+            input += "A" + QByteArray::number(i % 300) + " & B" + QByteArray::number((i * 7) % 300)
+                     + " total " + QByteArray::number(i) + ".25\n";
+        writeFile(path("big-input.txt"), input);
+        const QString out = dir.filePath(name);
+        writeFile(out, "old file, whole");
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QProcess process;
+        process.start(QStringLiteral(QV_SPLIT_PATH),
+                      QStringList{"--settings", m_defaultIni, "-o", out, path("big-input.txt")});
+        QVERIFY(process.waitForStarted(30000));
+        const QString procFds = QStringLiteral("/proc/%1/fd").arg(process.processId());
+        // Wait until the tool holds a file open in the output folder (named or
+        // not), then kill it while it writes.
+        bool writing = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!writing && timer.elapsed() < 60000 && process.state() == QProcess::Running) {
+            for (const QFileInfo &fd : QDir(procFds).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (fd.symLinkTarget().startsWith(dir.path() + u'/') && fd.symLinkTarget() != out) {
+                    writing = true;
+                    break;
+                }
+            }
+            if (!writing)
+                QThread::usleep(200);
+        }
+        if (!writing)
+            QSKIP("the tool finished before it could be caught writing");
+        ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(readFile(out), QByteArray("old file, whole"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 };
 
