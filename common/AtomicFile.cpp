@@ -32,8 +32,10 @@ void WriteFileAtomically(const QString &path, const std::function<bool(QIODevice
         throw;
     }
     if (!written) {
+        // The message first: dropping the file replaces the reason.
+        const QString message = failure(AtomicWriteStep::Write, file);
         file.cancelWriting();
-        throw QvError(failure(AtomicWriteStep::Write, file));
+        throw QvError(message);
     }
     if (!file.commit())
         throw QvError(failure(AtomicWriteStep::Commit, file));

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 
 #include <QFile>

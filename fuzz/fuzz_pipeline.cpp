@@ -5,8 +5,8 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "engine/Cp1252.h"
-#include "engine/Error.h"
+#include "common/Cp1252.h"
+#include "common/Error.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
@@ -48,27 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TSettings settings;  // no file: every default
     settings.LoadSettings();
-    settings.AgentsSeparator = QString::fromLatin1(separators[control & 7]);
+    SplitRules rules = settings.splitRules();
+    rules.separator = QString::fromLatin1(separators[control & 7]);
     if (control & 0x08) {
-        settings.TwoAgents_Per1 = 60;
-        settings.TwoAgents_Per2 = 40;
+        rules.setPercentage(2, 1, 60);
+        rules.setPercentage(2, 2, 40);
     }
-    if (control & 0x10) {
-        settings.ThreeAgents_Per1 = 34;  // sums to 100: no three-agent adjustment
-    }
+    if (control & 0x10)
+        rules.setPercentage(3, 1, 34);  // sums to 100: no three-agent adjustment
 
-    SplitEngine engine(settings);
+    SplitEngine engine;
     const int colsBefore = engine.grid().ColCount();
     const int rowsBefore = engine.grid().RowCount();
     try {
-        engine.BuildGrid(DecodeImportBytes(fuzzBytes(data + 1, size - 1)));
+        engine.BuildGrid(DecodeImportBytes(fuzzBytes(data + 1, size - 1)), rules);
     } catch (const QvError &) {
         FUZZ_CHECK(engine.grid().ColCount() == colsBefore);
         FUZZ_CHECK(engine.grid().RowCount() == rowsBefore);
         return 0;
     }
     try {
-        engine.CalculateAllSplits();
+        engine.CalculateAllSplits(rules);
         engine.CalculateTotals();
     } catch (const QvError &) {
         return 0;  // a share or a total out of range, refused with a message

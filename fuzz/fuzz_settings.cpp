@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "settings/Settings.h"
 
 #include <QFile>
