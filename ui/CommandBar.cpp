@@ -1,5 +1,6 @@
 #include "ui/CommandBar.h"
 
+#include "ui/CaptionPanel.h"
 #include "ui/FlatButton.h"
 
 #include <QFrame>
@@ -74,4 +75,24 @@ bool CommandBar::importEnabled() const
 void CommandBar::showManualMode(bool on)
 {
     m_manual->setText(on ? QStringLiteral("Stop Manual Split") : QStringLiteral("Start Manual Split"));
+}
+
+void CommandBar::openPanel(CaptionPanel *panel)
+{
+    if (!splitCommandsEnabled())
+        panel->setTag(1);
+    panel->show();
+    panel->raise();
+    setAllEnabled(false);
+}
+
+bool CommandBar::closePanel(CaptionPanel *panel)
+{
+    panel->hide();
+    setAllEnabled(true);
+    if (panel->tag() != 1)
+        return false;
+    setSplitCommandsEnabled(false);
+    panel->setTag(0);
+    return true;
 }

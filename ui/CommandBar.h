@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class CaptionPanel;
 class QFrame;
 class QPushButton;
 
@@ -23,6 +24,14 @@ public:
     bool importEnabled() const;
     // "Stop Manual Split" while on, else "Start Manual Split".
     void showManualMode(bool on);
+
+    // The overlay-panel rule. Opening: a panel opened while the split
+    // commands are disabled gets its marker (tag 1); the panel is shown and
+    // the bar disabled. Closing: the panel is hidden and the bar enabled; a
+    // marked panel takes the split commands out again and loses its marker,
+    // and then true is returned (the caller may end manual split mode).
+    void openPanel(CaptionPanel *panel);
+    bool closePanel(CaptionPanel *panel);
 
 Q_SIGNALS:
     void importDataClicked();

@@ -56,5 +56,7 @@ void ImportPanel::focusEditor()
 
 void ImportPanel::selectLine(int line)
 {
-    m_textbox->selectLine(line);
+    if (line > 0)
+        m_textbox->selectLine(line);
+    focusEditor();
 }

@@ -19,7 +19,8 @@ public:
     void setText(const QString &text);
     void clearText();
     void focusEditor();
-    // Selects the 1-based line of the editor.
+    // Selects the 1-based line of the editor (none for 0) and gives the
+    // editor the focus.
     void selectLine(int line);
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "engine/ImportText.h"
 #include "ui/AboutPanel.h"
+#include "ui/BusyCursor.h"
 #include "ui/CommandBar.h"
 #include "ui/Dialogs.h"
 #include "ui/GridPainting.h"
@@ -24,26 +25,6 @@ namespace {
 
 // Imports of this many characters or more show the busy cursor.
 constexpr qsizetype BusyCursorChars = 64 * 1024;
-
-class BusyCursor
-{
-public:
-    explicit BusyCursor(bool on) : m_on(on)
-    {
-        if (m_on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    bool m_on;
-};
 
 // The window's font: 11 pixels high, the size the layout was drawn for, in a
 // face with the narrow metrics the captions were measured with when one is
@@ -150,6 +131,11 @@ void TfrmMain::carryOut(SplitStep step, bool heavy)
     }
 }
 
+void TfrmMain::runStep(const std::function<SplitStep()> &step)
+{
+    RunGuarded(this, [&] { carryOut(step()); });
+}
+
 // ---------------------------------------------------------------------------
 // Lifetime
 
@@ -225,31 +211,17 @@ void TfrmMain::EnableCommandBar() { m_bar->setAllEnabled(true); }
 
 void TfrmMain::showManualMode() { m_bar->showManualMode(m_controller.manualMode()); }
 
-void TfrmMain::openOverlay(CaptionPanel *panel)
+// A marked panel that closes ends manual split mode (the About panel leaves it).
+void TfrmMain::closeOverlay(CaptionPanel *panel)
 {
-    if (!m_bar->splitCommandsEnabled())
-        panel->setTag(1);
-    panel->show();
-    panel->raise();
-    DisableCommandBar();
-}
-
-void TfrmMain::closeOverlay(CaptionPanel *panel, bool endManualMode)
-{
-    panel->hide();
-    EnableCommandBar();
-    if (panel->tag() == 1) {
-        m_bar->setSplitCommandsEnabled(false);
-        if (endManualMode) {
-            m_controller.setManualMode(false);
-            showManualMode();
-        }
-        panel->setTag(0);
+    if (m_bar->closePanel(panel)) {
+        m_controller.setManualMode(false);
+        showManualMode();
     }
 }
 
-void TfrmMain::btnAboutClick() { openOverlay(m_aboutPanel); }
-void TfrmMain::btnAbouOKClick() { closeOverlay(m_aboutPanel, false); }
+void TfrmMain::btnAboutClick() { m_bar->openPanel(m_aboutPanel); }
+void TfrmMain::btnAbouOKClick() { m_bar->closePanel(m_aboutPanel); }
 
 void TfrmMain::btnClearGridClick()
 {
@@ -275,12 +247,12 @@ void TfrmMain::btnSaveGridClick()
 
 void TfrmMain::btnImportDataClick()
 {
-    openOverlay(m_importPanel);
+    m_bar->openPanel(m_importPanel);
     m_importPanel->clearText();
     m_importPanel->focusEditor();
 }
 
-void TfrmMain::pnlImportDataButtonClick() { closeOverlay(m_importPanel, true); }
+void TfrmMain::pnlImportDataButtonClick() { closeOverlay(m_importPanel); }
 
 void TfrmMain::btnImportDataFromFileClick()
 {
@@ -304,11 +276,9 @@ void TfrmMain::btnImportDataFromTextboxClick()
             BusyCursor busy(heavy);
             step = m_controller.importText(text);
         }
-        if (step.refusedLine > 0 || !step.error.isEmpty()) {
+        if (!step.error.isEmpty()) {
             // Nothing changed: the panel stays open with the text as typed.
-            if (step.refusedLine > 0)
-                m_importPanel->selectLine(step.refusedLine);
-            m_importPanel->focusEditor();
+            m_importPanel->selectLine(step.refusedLine);
             Dialogs::error(this, step.error);
             m_importPanel->focusEditor();
             return;
@@ -363,26 +333,17 @@ void TfrmMain::btnStartManualSplitClick()
     showManualMode();
 }
 
-void TfrmMain::btnGlobalSplitClick() { RunGuarded(this, [this] { carryOut(m_controller.globalSplit()); }); }
-void TfrmMain::AskPercentagesForGlobalSplit()
-{
-    RunGuarded(this, [this] { carryOut(m_controller.askPercentagesForGlobalSplit()); });
-}
-void TfrmMain::GridClick() { RunGuarded(this, [this] { carryOut(m_controller.gridClick()); }); }
-void TfrmMain::GridKeyPress(const QString &key)
-{
-    RunGuarded(this, [this, &key] { carryOut(m_controller.gridKey(key)); });
-}
+void TfrmMain::btnGlobalSplitClick() { runStep([this] { return m_controller.globalSplit(); }); }
+void TfrmMain::AskPercentagesForGlobalSplit() { runStep([this] { return m_controller.askPercentagesForGlobalSplit(); }); }
+void TfrmMain::GridClick() { runStep([this] { return m_controller.gridClick(); }); }
+void TfrmMain::GridKeyPress(const QString &key) { runStep([this, &key] { return m_controller.gridKey(key); }); }
 
 void TfrmMain::btnTwoAgentsSplitSettingsOKClick() { popupOk(2); }
 void TfrmMain::btnThreeAgentsSplitSettingsOKClick() { popupOk(3); }
 void TfrmMain::btnFourAgentsSplitSettingsOKClick() { popupOk(4); }
 void TfrmMain::btnFiveAgentsSplitSettingsOKClick() { popupOk(5); }
 
-void TfrmMain::popupOk(int n)
-{
-    RunGuarded(this, [this, n] { carryOut(m_controller.popupOk(n, popup(n)->texts())); });
-}
+void TfrmMain::popupOk(int n) { runStep([this, n] { return m_controller.popupOk(n, popup(n)->texts()); }); }
 
 void TfrmMain::txtTwoAgents_Per1KeyPress(QChar &Key)
 {
@@ -404,9 +365,9 @@ void TfrmMain::GridDrawCell(QPainter &painter, int ACol, int ARow, const QRect &
 // ---------------------------------------------------------------------------
 // Settings panel
 
-void TfrmMain::btnSplitSettingsClick() { openOverlay(m_settingsPanel); }
+void TfrmMain::btnSplitSettingsClick() { m_bar->openPanel(m_settingsPanel); }
 void TfrmMain::pnlSettingsButtonClick() { m_settingsPanel->clickCancel(); }
-void TfrmMain::btnSettingsCancelClick() { closeOverlay(m_settingsPanel, true); }
+void TfrmMain::btnSettingsCancelClick() { closeOverlay(m_settingsPanel); }
 
 void TfrmMain::btnSettingsSaveChangesClick()
 {
@@ -422,7 +383,7 @@ void TfrmMain::btnSettingsSaveChangesClick()
         }
         if (!StoreSettings())
             return;
-        closeOverlay(m_settingsPanel, true);
+        closeOverlay(m_settingsPanel);
         m_grid->refresh();
     });
 }

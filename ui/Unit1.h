@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class AboutPanel;
@@ -97,11 +98,12 @@ private:
     // Carries out a step of the controller and the steps that answering its
     // questions leads to. heavy: show the busy cursor while they work.
     void carryOut(SplitStep step, bool heavy = false);
+    // Takes a step of the controller and carries it out, guarded.
+    void runStep(const std::function<SplitStep()> &step);
     void popupOk(int n);
     PercentagePopup *popup(int n) const { return m_popups[size_t(n)]; }
-    // Overlay-panel rule: the opening half (marker) and the closing half.
-    void openOverlay(CaptionPanel *panel);
-    void closeOverlay(CaptionPanel *panel, bool endManualMode);
+    // The closing half of the overlay-panel rule, ending manual split mode.
+    void closeOverlay(CaptionPanel *panel);
     void showManualMode();
 
     // Declared first, so that it outlives the grid view below, which draws it.
