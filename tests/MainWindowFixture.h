@@ -3,6 +3,8 @@
 // Shared helpers of the main window tests: a window on a temporary settings
 // file, driven by object name, with the boxes answered in advance.
 
+#include "TestFiles.h"
+
 #include "ui/CaptionPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/GridView.h"
@@ -33,11 +35,8 @@ public:
         close();
         Dialogs::reset();
         dir = std::make_unique<QTemporaryDir>();
-        if (!ini.isEmpty()) {
-            QFile f(iniPath());
-            if (f.open(QIODevice::WriteOnly))
-                f.write(ini);
-        }
+        if (!ini.isEmpty())
+            QVERIFY(writeFile(iniPath(), ini));
         w = std::make_unique<TfrmMain>(iniPath());
         w->show();
         w->activateWindow();
@@ -154,11 +153,7 @@ public:
         return next;
     }
 
-    QByteArray iniFile() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray iniFile() const { return readFile(iniPath()); }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TfrmMain> w;

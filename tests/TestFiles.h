@@ -1,6 +1,7 @@
 #pragma once
 
-// Test helper: the whole content of a file, empty when it cannot be read.
+// Test helpers: the whole content of a file (empty when it cannot be read),
+// and a file written whole (false when it cannot be).
 
 #include <QByteArray>
 #include <QFile>
@@ -12,4 +13,10 @@ inline QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

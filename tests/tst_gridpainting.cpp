@@ -38,16 +38,9 @@ class TestGridPainting : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void emptyGrid_data();
-    void emptyGrid();
-    void afterImport_data();
-    void afterImport();
+    void cellFill_data();
+    void cellFill();
     void splitCellsLoseColourWhenFilled();
-    void agentMatchedByWholeName();
-    void zeroDataLines_data();
-    void zeroDataLines();
-    void currentCellHighlightsItsHeaders_data();
-    void currentCellHighlightsItsHeaders();
     void centring_data();
     void centring();
     void colorValues_data();
@@ -55,74 +48,111 @@ private Q_SLOTS:
     void fillColours();
 };
 
-// The start grid: 5 x 5, empty, current cell (1, 1).
-void TestGridPainting::emptyGrid_data()
+// The fill of each kind of cell, on five grids:
+// - "empty": the start grid, 5 x 5, current cell (1, 1);
+// - "import": "Ann & Bob total 100" and "Cy total 5" (Ann 2, Bob 3, Cy 4;
+//   data rows 1 and 2, agents row 3, Grand Total row 4), current cell (1, 2)
+//   so that row 1 and columns 2.. carry no highlight;
+// - "whole name": agents are matched by whole name: the column of "Bob" in a
+//   row "Ann & Bobby" is no split cell, the column of "Bobby" is;
+// - "zero lines": an import of no data lines (3 rows);
+// - "current": seven rows, current cell (3, 2).
+void TestGridPainting::cellFill_data()
 {
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("current");   // null: as the grid has it
+    QTest::addColumn<QSize>("size");       // columns x rows
+    QTest::addColumn<QString>("headers");  // agent headers, "|"-joined
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<CellFill>("fill");
-    QTest::newRow("corner") << 0 << 0 << CellFill::ButtonFace;
-    QTest::newRow("col0 row2") << 0 << 2 << CellFill::AgentsColumn;
-    QTest::newRow("col0 agents row") << 0 << 3 << CellFill::AgentsColumn;
-    QTest::newRow("col0 totals row") << 0 << 4 << CellFill::AgentsColumn;
-    QTest::newRow("header col2") << 2 << 0 << CellFill::AgentsRow;
-    QTest::newRow("header col4") << 4 << 0 << CellFill::AgentsRow;
-    QTest::newRow("agents row col1") << 1 << 3 << CellFill::AgentsRow;
-    QTest::newRow("agents row col4") << 4 << 3 << CellFill::AgentsRow;
-    QTest::newRow("totals row col1") << 1 << 4 << CellFill::TotalsRow;
-    QTest::newRow("totals row col4") << 4 << 4 << CellFill::TotalsRow;
-    QTest::newRow("data row col1") << 1 << 2 << CellFill::Prepared;
-    QTest::newRow("data row col3") << 3 << 1 << CellFill::Prepared;
-    QTest::newRow("data row col4") << 4 << 2 << CellFill::Prepared;
-    // The current cell (1, 1) marks its column's header and its row's label.
-    QTest::newRow("current column header") << 1 << 0 << CellFill::Highlight;
-    QTest::newRow("current row label") << 0 << 1 << CellFill::Highlight;
+
+    struct Grid { const char *name; bool imported; const char *text; QPoint current; QSize size; const char *headers; };
+    const Grid empty{"empty", false, "", QPoint(), QSize(5, 5), "||"};
+    const Grid import{"import", true, "Ann & Bob total 100\nCy total 5", QPoint(1, 2), QSize(5, 5), "Ann|Bob|Cy"};
+    const Grid wholeName{"whole name", true, "Ann & Bobby total 10\nBob total 4", QPoint(1, 2), QSize(5, 5), "Ann|Bob|Bobby"};
+    const Grid zeroLines{"zero lines", true, "", QPoint(), QSize(2, 3), ""};
+    const Grid current{"current", true, "Ann total 1\nBob total 2\nCy total 3\nDi & Ann total 4", QPoint(3, 2),
+                       QSize(6, 7), "Ann|Bob|Cy|Di"};
+    auto add = [](const Grid &g, const char *cell, int col, int row, CellFill fill) {
+        QTest::addRow("%s: %s", g.name, cell) << g.imported << QString::fromUtf8(g.text) << g.current << g.size
+                                              << QString::fromUtf8(g.headers) << col << row << fill;
+    };
+
+    add(empty, "corner", 0, 0, CellFill::ButtonFace);
+    add(empty, "col0 row2", 0, 2, CellFill::AgentsColumn);
+    add(empty, "col0 agents row", 0, 3, CellFill::AgentsColumn);
+    add(empty, "col0 totals row", 0, 4, CellFill::AgentsColumn);
+    add(empty, "header col2", 2, 0, CellFill::AgentsRow);
+    add(empty, "header col4", 4, 0, CellFill::AgentsRow);
+    add(empty, "agents row col1", 1, 3, CellFill::AgentsRow);
+    add(empty, "agents row col4", 4, 3, CellFill::AgentsRow);
+    add(empty, "totals row col1", 1, 4, CellFill::TotalsRow);
+    add(empty, "totals row col4", 4, 4, CellFill::TotalsRow);
+    add(empty, "data row col1", 1, 2, CellFill::Prepared);
+    add(empty, "data row col3", 3, 1, CellFill::Prepared);
+    add(empty, "data row col4", 4, 2, CellFill::Prepared);
+    add(empty, "current column header", 1, 0, CellFill::Highlight);
+    add(empty, "current row label", 0, 1, CellFill::Highlight);
+
+    add(import, "Ann on Ann & Bob", 2, 1, CellFill::HighlightedSplit);
+    add(import, "Bob on Ann & Bob", 3, 1, CellFill::HighlightedSplit);
+    add(import, "Cy not on Ann & Bob", 4, 1, CellFill::Prepared);
+    add(import, "amount column", 1, 1, CellFill::Prepared);
+    add(import, "Cy's own amount (filled)", 4, 2, CellFill::Prepared);
+    add(import, "Ann not on Cy", 2, 2, CellFill::Prepared);
+    add(import, "agent list label", 0, 1, CellFill::AgentsColumn);
+    add(import, "empty label of agents row", 0, 3, CellFill::AgentsColumn);
+    add(import, "Grand Total label", 0, 4, CellFill::AgentsColumn);
+    add(import, "agents row", 3, 3, CellFill::AgentsRow);
+    add(import, "header", 4, 0, CellFill::AgentsRow);
+    add(import, "Grand Total row", 2, 4, CellFill::TotalsRow);
+
+    add(wholeName, "Ann", 2, 1, CellFill::HighlightedSplit);
+    add(wholeName, "Bob", 3, 1, CellFill::Prepared);
+    add(wholeName, "Bobby", 4, 1, CellFill::HighlightedSplit);
+    add(wholeName, "Bob's own amount", 3, 2, CellFill::Prepared);
+
+    add(zeroLines, "agents row is row 1", 1, 1, CellFill::AgentsRow);
+    add(zeroLines, "Grand Total row is row 2", 1, 2, CellFill::TotalsRow);
+    add(zeroLines, "Grand Total label", 0, 2, CellFill::AgentsColumn);
+    add(zeroLines, "current row's label", 0, 1, CellFill::Highlight);
+    add(zeroLines, "current column's header", 1, 0, CellFill::Highlight);
+
+    add(current, "header of column 3", 3, 0, CellFill::Highlight);
+    add(current, "label of row 2", 0, 2, CellFill::Highlight);
+    add(current, "agents row of column 3", 3, 5, CellFill::AgentsRow);
+    add(current, "Grand Total row of column 3", 3, 6, CellFill::TotalsRow);
+    add(current, "other header", 1, 0, CellFill::AgentsRow);
+    add(current, "other label", 0, 1, CellFill::AgentsColumn);
+    add(current, "corner", 0, 0, CellFill::ButtonFace);
+    add(current, "the current cell itself", 3, 2, CellFill::Prepared);
 }
 
-void TestGridPainting::emptyGrid()
+void TestGridPainting::cellFill()
 {
+    QFETCH(bool, imported);
+    QFETCH(QString, text);
+    QFETCH(QPoint, current);
+    QFETCH(QSize, size);
+    QFETCH(QString, headers);
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(CellFill, fill);
     Fixture f;
-    QCOMPARE(f.engine->grid().RowCount(), 5);
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
-}
-
-// "Ann & Bob total 100" and "Cy total 5": columns Ann 2, Bob 3, Cy 4; data
-// rows 1 and 2, agents row 3, Grand Total row 4; current cell moved to (1, 2)
-// so that row 1 and columns 2.. carry no highlight.
-void TestGridPainting::afterImport_data()
-{
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<CellFill>("fill");
-    QTest::newRow("Ann on Ann & Bob") << 2 << 1 << CellFill::HighlightedSplit;
-    QTest::newRow("Bob on Ann & Bob") << 3 << 1 << CellFill::HighlightedSplit;
-    QTest::newRow("Cy not on Ann & Bob") << 4 << 1 << CellFill::Prepared;
-    QTest::newRow("amount column") << 1 << 1 << CellFill::Prepared;
-    QTest::newRow("Cy's own amount (filled)") << 4 << 2 << CellFill::Prepared;
-    QTest::newRow("Ann not on Cy") << 2 << 2 << CellFill::Prepared;
-    QTest::newRow("agent list label") << 0 << 1 << CellFill::AgentsColumn;
-    QTest::newRow("empty label of agents row") << 0 << 3 << CellFill::AgentsColumn;
-    QTest::newRow("Grand Total label") << 0 << 4 << CellFill::AgentsColumn;
-    QTest::newRow("agents row") << 3 << 3 << CellFill::AgentsRow;
-    QTest::newRow("header") << 4 << 0 << CellFill::AgentsRow;
-    QTest::newRow("Grand Total row") << 2 << 4 << CellFill::TotalsRow;
-}
-
-void TestGridPainting::afterImport()
-{
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(CellFill, fill);
-    Fixture f;
-    f.engine->BuildGrid(u"Ann & Bob total 100\nCy total 5", f.settings->splitRules());
+    if (imported)
+        f.engine->BuildGrid(text, f.settings->splitRules());
     SplitGrid &grid = f.engine->grid();
-    QCOMPARE(grid.RowCount(), 5);
-    QCOMPARE(grid.ColCount(), 5);
-    QCOMPARE(grid.cell(0, 4), QStringLiteral("Grand Total"));
-    grid.setCurrent(1, 2);
+    if (!current.isNull())
+        grid.setCurrent(current.x(), current.y());
+    QCOMPARE(QSize(grid.ColCount(), grid.RowCount()), size);
+    QStringList names;
+    for (int c = 2; c < grid.ColCount(); ++c)
+        names << grid.cell(c, 0);
+    QCOMPARE(names.join(QLatin1Char('|')), headers);
+    if (imported)
+        QCOMPARE(grid.cell(0, grid.totalsRow()), QStringLiteral("Grand Total"));
     QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
@@ -136,74 +166,6 @@ void TestGridPainting::splitCellsLoseColourWhenFilled()
     QVERIFY(!f.engine->grid().cell(2, 1).isEmpty());
     QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 2, 1), CellFill::Prepared);
     QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 1), CellFill::Prepared);
-}
-
-// Agents are matched by whole name: the column of "Bob" in a row "Ann &
-// Bobby" is no split cell, the column of "Bobby" is.
-void TestGridPainting::agentMatchedByWholeName()
-{
-    Fixture f;
-    f.engine->BuildGrid(u"Ann & Bobby total 10\nBob total 4", f.settings->splitRules());
-    const SplitGrid &grid = f.engine->grid();
-    QCOMPARE(grid.cell(3, 0), QStringLiteral("Bob"));
-    QCOMPARE(grid.cell(4, 0), QStringLiteral("Bobby"));
-    f.engine->grid().setCurrent(1, 2);
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 2, 1), CellFill::HighlightedSplit);  // Ann
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 1), CellFill::Prepared);          // Bob
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 4, 1), CellFill::HighlightedSplit);  // Bobby
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), 3, 2), CellFill::Prepared);          // Bob's own amount
-}
-
-void TestGridPainting::zeroDataLines_data()
-{
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<CellFill>("fill");
-    QTest::newRow("agents row is row 1") << 1 << 1 << CellFill::AgentsRow;
-    QTest::newRow("Grand Total row is row 2") << 1 << 2 << CellFill::TotalsRow;
-    QTest::newRow("Grand Total label") << 0 << 2 << CellFill::AgentsColumn;
-    QTest::newRow("current row's label") << 0 << 1 << CellFill::Highlight;
-    QTest::newRow("current column's header") << 1 << 0 << CellFill::Highlight;
-}
-
-void TestGridPainting::zeroDataLines()
-{
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(CellFill, fill);
-    Fixture f;
-    f.engine->BuildGrid(u"", f.settings->splitRules());
-    QCOMPARE(f.engine->grid().RowCount(), 3);
-    QCOMPARE(f.engine->grid().ColCount(), 2);
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
-}
-
-void TestGridPainting::currentCellHighlightsItsHeaders_data()
-{
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<CellFill>("fill");
-    QTest::newRow("header of column 3") << 3 << 0 << CellFill::Highlight;
-    QTest::newRow("label of row 2") << 0 << 2 << CellFill::Highlight;
-    QTest::newRow("agents row of column 3") << 3 << 5 << CellFill::AgentsRow;
-    QTest::newRow("Grand Total row of column 3") << 3 << 6 << CellFill::TotalsRow;
-    QTest::newRow("other header") << 1 << 0 << CellFill::AgentsRow;
-    QTest::newRow("other label") << 0 << 1 << CellFill::AgentsColumn;
-    QTest::newRow("corner") << 0 << 0 << CellFill::ButtonFace;
-    QTest::newRow("the current cell itself") << 3 << 2 << CellFill::Prepared;
-}
-
-void TestGridPainting::currentCellHighlightsItsHeaders()
-{
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(CellFill, fill);
-    Fixture f;
-    f.engine->BuildGrid(u"Ann total 1\nBob total 2\nCy total 3\nDi & Ann total 4", f.settings->splitRules());
-    SplitGrid &grid = f.engine->grid();
-    QCOMPARE(grid.RowCount(), 7);
-    grid.setCurrent(3, 2);
-    QCOMPARE(DecideCellFill(*f.engine, f.settings->splitRules(), col, row), fill);
 }
 
 void TestGridPainting::centring_data()

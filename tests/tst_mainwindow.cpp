@@ -51,30 +51,63 @@ private Q_SLOTS:
         QCOMPARE(edit("txtAgentsSeparator")->text(), QStringLiteral("&"));
     }
 
-    void commandBarLayout_data()
+    // Every control of the command bar and the panels that has a fixed place:
+    // caption, place, parent; buttons flat where drawn so; panels with their
+    // close button and a clear marker. An unchecked caption or place is empty.
+    void layout_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("import") << "btnImportData" << "Import Data" << QRect(8, 8, 81, 25);
-        QTest::newRow("save") << "btnSaveGrid" << "Save Grid" << QRect(104, 8, 81, 25);
-        QTest::newRow("clear") << "btnClearGrid" << "Clear Grid" << QRect(196, 8, 81, 25);
-        QTest::newRow("manual") << "btnStartManualSplit" << "Start Manual Split" << QRect(292, 8, 97, 25);
-        QTest::newRow("global") << "btnGlobalSplit" << "Global Split" << QRect(400, 8, 81, 25);
-        QTest::newRow("settings") << "btnSplitSettings" << "Split Settings" << QRect(488, 8, 81, 25);
-        QTest::newRow("about") << "btnAbout" << "About" << QRect(584, 8, 81, 25);
-        QTest::newRow("exit") << "btnExit" << "Exit" << QRect(676, 8, 81, 25);
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("flatOrCloseButton");  // buttons: flat; panels: close button
+        const QString bar = QStringLiteral("pnlControls");
+        const QString window = QStringLiteral("frmMain");
+        const QString import = QStringLiteral("pnlImportData");
+        const QString about = QStringLiteral("pnlAbout");
+        QTest::newRow("import") << "btnImportData" << "Import Data" << QRect(8, 8, 81, 25) << bar << true;
+        QTest::newRow("save") << "btnSaveGrid" << "Save Grid" << QRect(104, 8, 81, 25) << bar << true;
+        QTest::newRow("clear") << "btnClearGrid" << "Clear Grid" << QRect(196, 8, 81, 25) << bar << true;
+        QTest::newRow("manual") << "btnStartManualSplit" << "Start Manual Split" << QRect(292, 8, 97, 25) << bar << true;
+        QTest::newRow("global") << "btnGlobalSplit" << "Global Split" << QRect(400, 8, 81, 25) << bar << true;
+        QTest::newRow("settings") << "btnSplitSettings" << "Split Settings" << QRect(488, 8, 81, 25) << bar << true;
+        QTest::newRow("about") << "btnAbout" << "About" << QRect(584, 8, 81, 25) << bar << true;
+        QTest::newRow("exit") << "btnExit" << "Exit" << QRect(676, 8, 81, 25) << bar << true;
+        QTest::newRow("settings panel") << "pnlSettings" << "Settings" << QRect(294, 13, 324, 481) << window << true;
+        QTest::newRow("import panel") << "pnlImportData" << "Import Data" << QRect(261, 35, 391, 437) << window << true;
+        QTest::newRow("two") << "pnlTwoAgentsSplitSettings" << "Two Agents Split Pecentages" << QRect(342, 187, 229, 131) << window << false;
+        QTest::newRow("three") << "pnlThreeAgentsSplitSettings" << "Three Agents Split Pecentages" << QRect(337, 175, 237, 155) << window << false;
+        QTest::newRow("four") << "pnlFourAgentsSplitSettings" << "Four Agents Split Pecentages" << QRect(336, 165, 239, 175) << window << false;
+        QTest::newRow("five") << "pnlFiveAgentsSplitSettings" << "Five Agents Split Pecentages" << QRect(336, 154, 239, 199) << window << false;
+        QTest::newRow("about panel") << "pnlAbout" << "About" << QRect(242, 46, 429, 415) << window << false;
+        QTest::newRow("import label") << "Label33" << "Paste the data in the textbox below or" << QRect() << import << false;
+        QTest::newRow("from file") << "btnImportDataFromFile" << "Import data from file" << QRect(205, 32, 120, 21) << import << true;
+        QTest::newRow("editor") << "Textbox" << "" << QRect(8, 64, 365, 329) << import << false;
+        QTest::newRow("from textbox") << "btnImportDataFromTextbox" << "Import data from the textbox" << QRect(120, 396, 145, 25) << import << true;
+        QTest::newRow("picture") << "Image1" << "" << QRect(4, 28, 417, 353) << about << false;
+        QTest::newRow("about OK") << "btnAbouOK" << "OK" << QRect(1, 383, 421, 25) << about << true;
     }
-    void commandBarLayout()
+    void layout()
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, geometry);
-        QPushButton *b = button(name.toLatin1().constData());
-        QCOMPARE(b->text(), caption);
-        QCOMPARE(b->geometry(), geometry);
-        QVERIFY(b->isFlat());
-        QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("pnlControls"));
+        QFETCH(QString, parent);
+        QFETCH(bool, flatOrCloseButton);
+        QWidget *widget = child(name.toLatin1().constData());
+        if (!geometry.isNull())
+            QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        if (auto *p = qobject_cast<CaptionPanel *>(widget)) {
+            QCOMPARE(p->caption(), caption);
+            QCOMPARE(p->closeButton() != nullptr, flatOrCloseButton);
+            QCOMPARE(p->tag(), 0);
+        } else if (auto *b = qobject_cast<QPushButton *>(widget)) {
+            QCOMPARE(b->text(), caption);
+            QCOMPARE(b->isFlat(), flatOrCloseButton);
+        } else if (auto *l = qobject_cast<QLabel *>(widget); l && !caption.isEmpty()) {
+            QCOMPARE(l->text(), caption);
+        }
     }
 
     void commandBarOrderAndBevels()
@@ -90,47 +123,10 @@ private Q_SLOTS:
         }
     }
 
-    void panelLayout_data()
+    void importEditorIsFixedWidth()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<bool>("closeButton");
-        QTest::newRow("settings") << "pnlSettings" << "Settings" << QRect(294, 13, 324, 481) << true;
-        QTest::newRow("import") << "pnlImportData" << "Import Data" << QRect(261, 35, 391, 437) << true;
-        QTest::newRow("two") << "pnlTwoAgentsSplitSettings" << "Two Agents Split Pecentages" << QRect(342, 187, 229, 131) << false;
-        QTest::newRow("three") << "pnlThreeAgentsSplitSettings" << "Three Agents Split Pecentages" << QRect(337, 175, 237, 155) << false;
-        QTest::newRow("four") << "pnlFourAgentsSplitSettings" << "Four Agents Split Pecentages" << QRect(336, 165, 239, 175) << false;
-        QTest::newRow("five") << "pnlFiveAgentsSplitSettings" << "Five Agents Split Pecentages" << QRect(336, 154, 239, 199) << false;
-        QTest::newRow("about") << "pnlAbout" << "About" << QRect(242, 46, 429, 415) << false;
-    }
-    void panelLayout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
-        QFETCH(bool, closeButton);
-        CaptionPanel *p = panel(name.toLatin1().constData());
-        QCOMPARE(p->caption(), caption);
-        QCOMPARE(p->geometry(), geometry);
-        QCOMPARE(p->closeButton() != nullptr, closeButton);
-        QCOMPARE(p->tag(), 0);
-        QCOMPARE(p->parentWidget(), static_cast<QWidget *>(w.get()));
-    }
-
-    void importPanelLayout()
-    {
-        QCOMPARE(child<QLabel>("Label33")->text(), QStringLiteral("Paste the data in the textbox below or"));
-        QCOMPARE(button("btnImportDataFromFile")->text(), QStringLiteral("Import data from file"));
-        QCOMPARE(button("btnImportDataFromFile")->geometry(), QRect(205, 32, 120, 21));
-        QCOMPARE(textbox()->geometry(), QRect(8, 64, 365, 329));
         const QFontMetrics metrics(textbox()->font());
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("MMMM")));
-        QCOMPARE(button("btnImportDataFromTextbox")->text(), QStringLiteral("Import data from the textbox"));
-        QCOMPARE(button("btnImportDataFromTextbox")->geometry(), QRect(120, 396, 145, 25));
-        QCOMPARE(child<QLabel>("Image1")->geometry(), QRect(4, 28, 417, 353));
-        QCOMPARE(button("btnAbouOK")->geometry(), QRect(1, 383, 421, 25));
-        QCOMPARE(button("btnAbouOK")->text(), QStringLiteral("OK"));
     }
 
     // The whole import road with each answer to the two questions.
@@ -244,11 +240,7 @@ private Q_SLOTS:
     void importFromFile()
     {
         const QString path = dir->filePath(QStringLiteral("data.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Ann\t&\tBob\ttotal\t100\r\nCy total 7\r\n");
-        }
+        QVERIFY(writeFile(path, "Ann\t&\tBob\ttotal\t100\r\nCy total 7\r\n"));
         click("btnImportData");
         Dialogs::setNextFileNames({path});
         Dialogs::setNextAnswers({true, true});
@@ -300,96 +292,101 @@ private Q_SLOTS:
         QVERIFY(textbox()->toPlainText().endsWith(QStringLiteral("2  ")));
     }
 
-    void droppedFileOpensImportPanel()
+    // A file dropped on the window or the editor, or handed over directly,
+    // opens the import panel (when the command bar allows) with its text.
+    void droppedFile_data()
     {
-        const QString path = dir->filePath(QStringLiteral("drop.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Ann & Bob total 8\n");
-        }
-        QVERIFY(w->loadDroppedFile(path));
-        QVERIFY(panel("pnlImportData")->isVisible());
-        QCOMPARE(panel("pnlImportData")->tag(), 1);
-        QCOMPARE(bar(), busy());
-        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann & Bob total 8\n"));
-        Dialogs::setNextAnswers({true, true});
-        click("btnImportDataFromTextbox");
-        QCOMPARE(cell(3, 1), QStringLiteral("4"));
-
-        // Not while another panel holds the command bar.
-        click("btnAbout");
-        QVERIFY(!w->loadDroppedFile(path));
-        QVERIFY(!panel("pnlImportData")->isVisible());
+        QTest::addColumn<QString>("route");   // "load", "window", "editor"
+        QTest::addColumn<bool>("aboutOpen");  // the About panel holds the command bar
+        QTest::newRow("handed over") << "load" << false;
+        QTest::newRow("dropped on the window") << "window" << false;
+        QTest::newRow("dropped on the editor") << "editor" << false;
+        QTest::newRow("handed over, About open") << "load" << true;
+        QTest::newRow("dropped on the window, About open") << "window" << true;
     }
-
-    void dropEventsLoadTheFile()
+    void droppedFile()
     {
+        QFETCH(QString, route);
+        QFETCH(bool, aboutOpen);
         const QString path = dir->filePath(QStringLiteral("drop.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Ann\t& Bob total 8\n");
-        }
+        QVERIFY(writeFile(path, "Ann\t& Bob total 8\n"));
+        if (aboutOpen)
+            click("btnAbout");
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
 
-        // On the window: the import panel opens with the file's text.
-        QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.get(), &drop);
-        QVERIFY(panel("pnlImportData")->isVisible());
+        bool accepted = false;
+        if (route == QLatin1String("load")) {
+            accepted = w->loadDroppedFile(path);
+        } else {
+            QWidget *target = w.get();
+            const QPoint at(500, 300);
+            if (route == QLatin1String("editor")) {
+                click("btnImportData");
+                textbox()->setPlainText(QStringLiteral("old"));
+                target = textbox()->viewport();
+            }
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            accepted = enter.isAccepted();
+            if (accepted) {
+                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &move);
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &drop);
+            }
+        }
+        QCOMPARE(accepted, !aboutOpen);
+        QCOMPARE(panel("pnlImportData")->isVisible(), !aboutOpen);
+        if (aboutOpen)
+            return;
+        // The file's text, not its name, tabs as blanks.
         QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann  & Bob total 8\n"));
-
-        // On the editor: the text is replaced by the file's, not by its name.
-        textbox()->setPlainText(QStringLiteral("old"));
-        QDragEnterEvent enterEditor(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(textbox()->viewport(), &enterEditor);
-        QVERIFY(enterEditor.isAccepted());
-        QDragMoveEvent moveEditor(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(textbox()->viewport(), &moveEditor);
-        QDropEvent onEditor(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(textbox()->viewport(), &onEditor);
-        QCOMPARE(textbox()->toPlainText(), QStringLiteral("Ann  & Bob total 8\n"));
+        QCOMPARE(panel("pnlImportData")->tag(), 1);
+        QCOMPARE(bar(), busy());
+        Dialogs::setNextAnswers({true, true});
+        click("btnImportDataFromTextbox");
+        QCOMPARE(cell(3, 1), QStringLiteral("4"));
     }
 
-    // Overlay-panel rule and its markers.
-    void aboutAtStart()
+    // Overlay-panel rule and its markers, on the About panel: opened before
+    // any import it is marked and its closing disables the split commands
+    // again; it leaves manual split mode as it is.
+    void aboutMarker_data()
     {
+        QTest::addColumn<bool>("imported");     // imported, manual split mode on
+        QTest::addColumn<bool>("staleMarker");  // marker already set before opening
+        QTest::addColumn<int>("tagWhileOpen");
+        QTest::addColumn<QString>("barAfter");
+        QTest::addColumn<QString>("captionAfter");
+        QTest::newRow("at start") << false << false << 1 << idle() << "Start Manual Split";
+        QTest::newRow("after import") << true << false << 0 << ready() << "Stop Manual Split";
+        QTest::newRow("stale marker keeps the caption") << true << true << 1 << idle() << "Stop Manual Split";
+    }
+    void aboutMarker()
+    {
+        QFETCH(bool, imported);
+        QFETCH(bool, staleMarker);
+        QFETCH(int, tagWhileOpen);
+        QFETCH(QString, barAfter);
+        QFETCH(QString, captionAfter);
+        if (imported) {
+            click("btnAbout");
+            click("btnAbouOK");
+            import(twoAndFour, {true, true});
+            click("btnStartManualSplit");
+        }
+        if (staleMarker)
+            panel("pnlAbout")->setTag(1);
         click("btnAbout");
         QVERIFY(panel("pnlAbout")->isVisible());
         QCOMPARE(bar(), busy());
-        QCOMPARE(panel("pnlAbout")->tag(), 1);
+        QCOMPARE(panel("pnlAbout")->tag(), tagWhileOpen);
         click("btnAbouOK");
         QVERIFY(!panel("pnlAbout")->isVisible());
-        QCOMPARE(bar(), idle());
+        QCOMPARE(bar(), barAfter);
+        QCOMPARE(manualCaption(), captionAfter);
         QCOMPARE(panel("pnlAbout")->tag(), 0);
-    }
-
-    void aboutAfterImport()
-    {
-        click("btnAbout");
-        click("btnAbouOK");
-        import(twoAndFour, {true, true});
-        click("btnStartManualSplit");
-        click("btnAbout");
-        QCOMPARE(panel("pnlAbout")->tag(), 0);
-        click("btnAbouOK");
-        QCOMPARE(bar(), ready());
-        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
-    }
-
-    void aboutWithStaleMarkerKeepsCaption()
-    {
-        import(twoAndFour, {true, true});
-        click("btnStartManualSplit");
-        panel("pnlAbout")->setTag(1);
-        click("btnAbout");
-        click("btnAbouOK");
-        QCOMPARE(bar(), idle());
-        QCOMPARE(manualCaption(), QStringLiteral("Stop Manual Split"));
     }
 
     void importPanelClosedAfterImport()
@@ -450,9 +447,8 @@ private Q_SLOTS:
         import(twoAndFour, {true, true});
         Dialogs::setNextFileNames({dir->filePath(chosen)});
         click("btnSaveGrid");
-        QFile f(dir->filePath(written));
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(written));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = readFile(dir->filePath(written));
+        QVERIFY2(!bytes.isEmpty(), qPrintable(written));
         QCOMPARE(bytes.left(12), QByteArray::fromHex("090808000000100000000000"));
         QVERIFY(bytes.endsWith(QByteArray::fromHex("0a000000")));
         QVERIFY(bytes.contains("Grand Total"));

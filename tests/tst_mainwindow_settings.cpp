@@ -136,35 +136,31 @@ private Q_SLOTS:
         QCOMPARE(bar(), idle());
     }
 
-    void firstEmptyBoxIsReported()
+    // An empty box is reported with its own message and takes the focus; with
+    // several empty, only the first in the order of the groups.
+    void emptyBox_data()
     {
-        edit(boxName(2, 2))->clear();
-        edit(boxName(3, 1))->clear();
+        QTest::addColumn<QList<QPoint>>("cleared");  // (agents, place) of each box emptied
+        QTest::addColumn<QPoint>("reported");
+        QTest::newRow("2/2 and 3/1: the first only") << QList<QPoint>{{2, 2}, {3, 1}} << QPoint(2, 2);
+        QTest::newRow("3/3") << QList<QPoint>{{3, 3}} << QPoint(3, 3);
+        QTest::newRow("4/1") << QList<QPoint>{{4, 1}} << QPoint(4, 1);
+        QTest::newRow("5/5") << QList<QPoint>{{5, 5}} << QPoint(5, 5);
+    }
+    void emptyBox()
+    {
+        QFETCH(QList<QPoint>, cleared);
+        QFETCH(QPoint, reported);
+        for (const QPoint &box : cleared)
+            edit(boxName(box.x(), box.y()))->clear();
         click("btnSettingsSaveChanges");
         QCOMPARE(shown(QStringLiteral("message")),
-                 QStringList{QStringLiteral("Please enter percent value for 2 Agents Split->Agent 2!")});
-        QVERIFY(edit(boxName(2, 2))->hasFocus());
+                 QStringList{QStringLiteral("Please enter percent value for %1 Agents Split->Agent %2!")
+                                 .arg(reported.x()).arg(reported.y())});
+        QVERIFY(edit(boxName(reported.x(), reported.y()))->hasFocus());
         QVERIFY(panel("pnlSettings")->isVisible());
         QCOMPARE(bar(), busy());
-    }
-
-    void emptyBoxMessages_data()
-    {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<int>("p");
-        QTest::newRow("3/3") << 3 << 3;
-        QTest::newRow("4/1") << 4 << 1;
-        QTest::newRow("5/5") << 5 << 5;
-    }
-    void emptyBoxMessages()
-    {
-        QFETCH(int, n);
-        QFETCH(int, p);
-        edit(boxName(n, p))->clear();
-        click("btnSettingsSaveChanges");
-        QCOMPARE(shown(QStringLiteral("message")),
-                 QStringList{QStringLiteral("Please enter percent value for %1 Agents Split->Agent %2!").arg(n).arg(p)});
-        QVERIFY(edit(boxName(n, p))->hasFocus());
+        QCOMPARE(settings().TwoAgents_Per2, quint8(50));
     }
 
     void sums_data()

@@ -9,13 +9,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 const QStringList kKeysInOrder = {
     "AgentsSeparator", "AskForPercentages", "clrAgentsColumn", "clrAgentsRow",
     "clrHighlightedSplitRows", "clrTotalsRow", "TwoAgents_Per1", "TwoAgents_Per2",
@@ -73,7 +66,8 @@ void TestSettings::init()
 
 TSettings TestSettings::loadFrom(const QByteArray &content)
 {
-    writeFile(iniPath(), content);
+    if (!writeFile(iniPath(), content))
+        QTest::qFail("cannot write the settings file", __FILE__, __LINE__);
     TSettings s(iniPath());
     s.LoadSettings();
     return s;
@@ -304,7 +298,7 @@ void TestSettings::saveKeepsOtherLinesAndPositions()
 void TestSettings::saveAddsMissingKeysToSection()
 {
     // A file without the section gets it at the end, with all twenty keys.
-    writeFile(iniPath(), "[Other]\r\nA=1\r\n");
+    QVERIFY(writeFile(iniPath(), "[Other]\r\nA=1\r\n"));
     TSettings s(iniPath());
     s.LoadSettings();
     s.SaveSettings();
@@ -342,7 +336,7 @@ void TestSettings::saveFailsWhenPathIsFolder()
 void TestSettings::saveFailsBelowRegularFile()
 {
     const QString blocker = m_dir->filePath(QStringLiteral("plain"));
-    writeFile(blocker, "x");
+    QVERIFY(writeFile(blocker, "x"));
     const QString path = blocker + QStringLiteral("/sub/quorvane.ini");
     TSettings s(path);
     s.LoadSettings();
@@ -358,7 +352,7 @@ void TestSettings::saveFailsBelowRegularFile()
 void TestSettings::failedWriteKeepsOldFile()
 {
     const QByteArray before = "[Settings]\nAgentsSeparator=|\n[Other]\nKey=" + QByteArray(100, 'v') + "\n";
-    writeFile(iniPath(), before);
+    QVERIFY(writeFile(iniPath(), before));
     TSettings s(iniPath());
     s.LoadSettings();
     s.AgentsSeparator = QStringLiteral("+");

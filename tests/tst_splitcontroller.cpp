@@ -2,6 +2,8 @@
 // split, the chain of percentage popups, manual split mode, the settings held
 // during a chain, Save Grid names and the settings written at close.
 
+#include "TestFiles.h"
+
 #include "app/SplitController.h"
 
 #include <QFile>
@@ -46,11 +48,8 @@ class TestSplitController : public QObject
     SplitController &make(const QByteArray &ini = QByteArray())
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        if (!ini.isEmpty()) {
-            QFile f(iniPath());
-            if (f.open(QIODevice::WriteOnly))
-                f.write(ini);
-        }
+        if (!ini.isEmpty() && !writeFile(iniPath(), ini))
+            qFatal("cannot write %s", qPrintable(iniPath()));
         m_ctl = std::make_unique<SplitController>(iniPath());
         m_ctl->start();
         return *m_ctl;
@@ -393,9 +392,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.settings().TwoAgents_Per2, quint8(30));
 
         ctl.writeSettings();
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains("TwoAgents_Per1=70\n"));
+        QVERIFY(readFile(iniPath()).contains("TwoAgents_Per1=70\n"));
     }
 
     void closeDuringChainWritesSettingsBeforeIt()
@@ -404,9 +401,7 @@ private Q_SLOTS:
         importAnswering(twoAndFour, {true, false});
         ctl.popupOk(2, {"60", "40"});
         ctl.writeSettings();
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray ini = f.readAll();
+        const QByteArray ini = readFile(iniPath());
         QVERIFY(ini.contains("TwoAgents_Per1=50\n"));
         QVERIFY(!ini.contains("TwoAgents_Per1=60"));
     }
