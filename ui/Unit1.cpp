@@ -225,7 +225,7 @@ void TfrmMain::btnAbouOKClick() { m_bar->closePanel(m_aboutPanel); }
 
 void TfrmMain::btnClearGridClick()
 {
-    m_controller.clearGrid();
+    RunGuarded(this, [this] { m_controller.clearGrid(); });
     m_grid->refresh();
     m_bar->setSplitCommandsEnabled(false);
     showManualMode();
@@ -309,9 +309,10 @@ bool TfrmMain::loadDroppedFile(const QString &path)
 void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
 {
     const bool usable = m_importPanel->isVisible() || m_bar->importEnabled();
-    event->setAccepted(usable && !ImportTextbox::droppedFile(event->mimeData()).isEmpty());
-    if (event->isAccepted())
+    if (usable && !ImportTextbox::droppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TfrmMain::dropEvent(QDropEvent *event)
