@@ -6,8 +6,6 @@
 #include "settings/PercentageCheck.h"
 
 namespace {
-const QString autoCalculateQuestion = QStringLiteral("Auto calculate the splits?");
-const QString useDefaultsQuestion = QStringLiteral("Use default split percentages?");
 
 bool isPopupCount(int n)
 {
@@ -55,7 +53,7 @@ SplitStep SplitController::importText(QStringView text)
         return step;
     }
     step.gridChanged = true;
-    step.question = autoCalculateQuestion;
+    step.question = tr("Auto calculate the splits?");
     m_question = Question::AutoCalculate;
     return step;
 }
@@ -64,7 +62,7 @@ SplitStep SplitController::globalSplit()
 {
     SplitStep step;
     step.disableBar = true;
-    step.question = useDefaultsQuestion;
+    step.question = tr("Use default split percentages?");
     m_question = Question::UseDefaults;
     return step;
 }
@@ -82,7 +80,7 @@ SplitStep SplitController::answer(bool yes)
             step.enableBar = true;
             break;
         }
-        step.question = useDefaultsQuestion;
+        step.question = tr("Use default split percentages?");
         m_question = Question::UseDefaults;
         break;
     case Question::UseDefaults:

@@ -3,6 +3,7 @@
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ struct SplitStep
 // failures come back as SplitStep::error.
 class SplitController
 {
+    // The questions are the window's texts, in the window's language.
+    Q_DECLARE_TR_FUNCTIONS(SplitController)
+
 public:
     explicit SplitController(const QString &settingsPath);
 

@@ -4,33 +4,46 @@
 #include "engine/SplitRules.h"
 #include "settings/ColorText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
+// The texts are the window's, in its language when the program installed a
+// translation; quorvane-split installs none and stays English.
 QString popupEmpty(int, int p)
 {
     // The fifth box's message is spelled without the blank.
-    return p == 5 ? QStringLiteral("Please enter percent value for Agent5!")
-                  : QStringLiteral("Please enter percent value for Agent %1!").arg(p);
+    if (p == 5)
+        return QCoreApplication::translate("PercentageCheck", "Please enter percent value for Agent5!");
+    return QCoreApplication::translate("PercentageCheck", "Please enter percent value for Agent %1!").arg(p);
 }
 
 QString popupBadSum(int n)
 {
-    return n == 3 ? QStringLiteral("The sum of the percentages isn't 99% or 100%!")
-                  : QStringLiteral("The sum of the percentages isn't 100%!");
+    if (n == 3)
+        return QCoreApplication::translate("PercentageCheck", "The sum of the percentages isn't 99% or 100%!");
+    return QCoreApplication::translate("PercentageCheck", "The sum of the percentages isn't 100%!");
 }
 
 QString panelEmpty(int n, int p)
 {
-    return QStringLiteral("Please enter percent value for %1 Agents Split->Agent %2!").arg(n).arg(p);
+    return QCoreApplication::translate("PercentageCheck", "Please enter percent value for %1 Agents Split->Agent %2!")
+        .arg(n)
+        .arg(p);
 }
 
 QString panelBadSum(int n)
 {
     switch (n) {
-    case 2: return QStringLiteral("Sum of the percentages for Two Agents Split is not 100%!");
-    case 3: return QStringLiteral("Sum of the percentages for Three Agents Split is not 99% or 100%!");
-    case 4: return QStringLiteral("Sum of the percentages for Four Agents Split is not 100%");
-    default: return QStringLiteral("Sum of the percentages for Five Agents Split is not 100%");
+    case 2:
+        return QCoreApplication::translate("PercentageCheck", "Sum of the percentages for Two Agents Split is not 100%!");
+    case 3:
+        return QCoreApplication::translate("PercentageCheck",
+                                           "Sum of the percentages for Three Agents Split is not 99% or 100%!");
+    case 4:
+        return QCoreApplication::translate("PercentageCheck", "Sum of the percentages for Four Agents Split is not 100%");
+    default:
+        return QCoreApplication::translate("PercentageCheck", "Sum of the percentages for Five Agents Split is not 100%");
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 AboutPanel::AboutPanel(QWidget *parent)
-    : CaptionPanel(QStringLiteral("About"), false, parent)
+    : CaptionPanel(tr("About"), false, parent)
 {
     setObjectName(QStringLiteral("pnlAbout"));
     setGeometry(242, 46, 429, 415);
@@ -18,6 +18,6 @@ AboutPanel::AboutPanel(QWidget *parent)
     m_image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image->setPixmap(TSplashScreen::ProgramPicture());
 
-    m_ok = flatButton(this, "btnAbouOK", QStringLiteral("OK"), {1, 383, 421, 25});
+    m_ok = flatButton(this, "btnAbouOK", tr("OK"), {1, 383, 421, 25});
     connect(m_ok, &QPushButton::clicked, this, &AboutPanel::okClicked);
 }

@@ -16,14 +16,22 @@ struct StandardColor { const char *name; qint32 value; };
 // The sixteen colours of the standard palette, in the order the palette
 // always listed them.
 const StandardColor standardColors[] = {
-    {"Black", ColorValue::rgb(0, 0, 0)},        {"Maroon", ColorValue::rgb(128, 0, 0)},
-    {"Green", ColorValue::rgb(0, 128, 0)},      {"Olive", ColorValue::rgb(128, 128, 0)},
-    {"Navy", ColorValue::rgb(0, 0, 128)},       {"Purple", ColorValue::rgb(128, 0, 128)},
-    {"Teal", ColorValue::rgb(0, 128, 128)},     {"Gray", ColorValue::rgb(128, 128, 128)},
-    {"Silver", ColorValue::rgb(192, 192, 192)}, {"Red", ColorValue::rgb(255, 0, 0)},
-    {"Lime", ColorValue::rgb(0, 255, 0)},       {"Yellow", ColorValue::rgb(255, 255, 0)},
-    {"Blue", ColorValue::rgb(0, 0, 255)},       {"Fuchsia", ColorValue::rgb(255, 0, 255)},
-    {"Aqua", ColorValue::rgb(0, 255, 255)},     {"White", ColorValue::rgb(255, 255, 255)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Black"), ColorValue::rgb(0, 0, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Maroon"), ColorValue::rgb(128, 0, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Green"), ColorValue::rgb(0, 128, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Olive"), ColorValue::rgb(128, 128, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Navy"), ColorValue::rgb(0, 0, 128)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Purple"), ColorValue::rgb(128, 0, 128)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Teal"), ColorValue::rgb(0, 128, 128)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Gray"), ColorValue::rgb(128, 128, 128)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Silver"), ColorValue::rgb(192, 192, 192)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Red"), ColorValue::rgb(255, 0, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Lime"), ColorValue::rgb(0, 255, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Yellow"), ColorValue::rgb(255, 255, 0)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Blue"), ColorValue::rgb(0, 0, 255)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Fuchsia"), ColorValue::rgb(255, 0, 255)},
+    {QT_TRANSLATE_NOOP("ColorButton", "Aqua"), ColorValue::rgb(0, 255, 255)},
+    {QT_TRANSLATE_NOOP("ColorButton", "White"), ColorValue::rgb(255, 255, 255)},
 };
 
 QPixmap swatch(const QColor &color, QSize size)

@@ -22,14 +22,14 @@ CommandBar::CommandBar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlControls"));
-    m_import = flatButton(this, "btnImportData", QStringLiteral("Import Data"), {8, 8, 81, 25});
-    m_save = flatButton(this, "btnSaveGrid", QStringLiteral("Save Grid"), {104, 8, 81, 25});
-    m_clear = flatButton(this, "btnClearGrid", QStringLiteral("Clear Grid"), {196, 8, 81, 25});
+    m_import = flatButton(this, "btnImportData", tr("Import Data"), {8, 8, 81, 25});
+    m_save = flatButton(this, "btnSaveGrid", tr("Save Grid"), {104, 8, 81, 25});
+    m_clear = flatButton(this, "btnClearGrid", tr("Clear Grid"), {196, 8, 81, 25});
     m_manual = flatButton(this, "btnStartManualSplit", QString(), {292, 8, 97, 25});
-    m_global = flatButton(this, "btnGlobalSplit", QStringLiteral("Global Split"), {400, 8, 81, 25});
-    m_settings = flatButton(this, "btnSplitSettings", QStringLiteral("Split Settings"), {488, 8, 81, 25});
-    m_about = flatButton(this, "btnAbout", QStringLiteral("About"), {584, 8, 81, 25});
-    m_exit = flatButton(this, "btnExit", QStringLiteral("Exit"), {676, 8, 81, 25});
+    m_global = flatButton(this, "btnGlobalSplit", tr("Global Split"), {400, 8, 81, 25});
+    m_settings = flatButton(this, "btnSplitSettings", tr("Split Settings"), {488, 8, 81, 25});
+    m_about = flatButton(this, "btnAbout", tr("About"), {584, 8, 81, 25});
+    m_exit = flatButton(this, "btnExit", tr("Exit"), {676, 8, 81, 25});
     showManualMode(false);
     setSplitCommandsEnabled(false);
     QWidget *const order[] = {m_import, m_save, m_clear, m_manual, m_global, m_settings, m_about, m_exit};
@@ -74,7 +74,7 @@ bool CommandBar::importEnabled() const
 
 void CommandBar::showManualMode(bool on)
 {
-    m_manual->setText(on ? QStringLiteral("Stop Manual Split") : QStringLiteral("Start Manual Split"));
+    m_manual->setText(on ? tr("Stop Manual Split") : tr("Start Manual Split"));
 }
 
 void CommandBar::openPanel(CaptionPanel *panel)

@@ -36,7 +36,6 @@ bool nobodyToAsk()
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-const QString programName = QStringLiteral("Quorvane");
 
 // "Any file|*.*|Text|*.txt" -> "Any file (*);;Text (*.txt)". A filter that
 // carries no '|' is taken as it is.
@@ -89,7 +88,7 @@ bool ask(QWidget *parent, const QString &question)
         return answers().takeFirst();
     if (nobodyToAsk())
         return false;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -101,7 +100,8 @@ void message(QWidget *parent, const QString &text)
     record(QStringLiteral("message"), text);
     if (nobodyToAsk())
         return;
-    QMessageBox box(QMessageBox::NoIcon, programName, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Dialogs", "Quorvane"), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
@@ -110,7 +110,8 @@ void error(QWidget *parent, const QString &text)
     record(QStringLiteral("error"), text);
     if (nobodyToAsk())
         return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Dialogs", "Error"), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
@@ -121,10 +122,12 @@ WriteFailure writeFailed(QWidget *parent, const QString &text)
         return writeFailures().takeFirst();
     if (nobodyToAsk())
         return WriteFailure::Stay;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::NoButton, parent);
-    QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
-    QPushButton *stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Dialogs", "Error"), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton *retry = box.addButton(QCoreApplication::translate("Dialogs", "Retry"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QCoreApplication::translate("Dialogs", "Close without saving"), QMessageBox::DestructiveRole);
+    QPushButton *stay = box.addButton(QCoreApplication::translate("Dialogs", "Stay"), QMessageBox::RejectRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
     box.exec();

@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <new>
 
@@ -13,11 +15,11 @@ QString HandlerFailureText(std::exception_ptr failure)
     } catch (const QvError &e) {
         return e.message();
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("Guarded", "Out of memory");
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QCoreApplication::translate("Guarded", "Unknown error");
     }
 }
 

@@ -7,23 +7,23 @@
 #include <QPushButton>
 
 ImportPanel::ImportPanel(QWidget *parent)
-    : CaptionPanel(QStringLiteral("Import Data"), true, parent)
+    : CaptionPanel(tr("Import Data"), true, parent)
 {
     setObjectName(QStringLiteral("pnlImportData"));
     setGeometry(261, 35, 391, 437);
 
-    m_label = new QLabel(QStringLiteral("Paste the data in the textbox below or"), this);
+    m_label = new QLabel(tr("Paste the data in the textbox below or"), this);
     m_label->setObjectName(QStringLiteral("Label33"));
     // Wide enough for its text in the window's font, 178 at least.
     m_label->setGeometry(16, 36, qMax(178, m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2), 13);
 
-    m_fromFile = flatButton(this, "btnImportDataFromFile", QStringLiteral("Import data from file"), {205, 32, 120, 21});
+    m_fromFile = flatButton(this, "btnImportDataFromFile", tr("Import data from file"), {205, 32, 120, 21});
 
     m_textbox = new ImportTextbox(this);
     m_textbox->setObjectName(QStringLiteral("Textbox"));
     m_textbox->setGeometry(8, 64, 365, 329);
 
-    m_fromTextbox = flatButton(this, "btnImportDataFromTextbox", QStringLiteral("Import data from the textbox"),
+    m_fromTextbox = flatButton(this, "btnImportDataFromTextbox", tr("Import data from the textbox"),
                                 {120, 396, 145, 25});
 
     setTabOrder(m_fromFile, m_textbox);

@@ -18,15 +18,19 @@ struct PopupLayout
 const PopupLayout popupLayouts[6] = {
     {},
     {},
-    {"pnlTwoAgentsSplitSettings", "Two Agents Split Pecentages", "btnTwoAgentsSplitSettingsOK", {342, 187, 229, 131}},
-    {"pnlThreeAgentsSplitSettings", "Three Agents Split Pecentages", "btnThreeAgentsSplitSettingsOK", {337, 175, 237, 155}},
-    {"pnlFourAgentsSplitSettings", "Four Agents Split Pecentages", "btnFourAgentsSplitSettingsOK", {336, 165, 239, 175}},
-    {"pnlFiveAgentsSplitSettings", "Five Agents Split Pecentages", "btnFiveAgentsSplitSettingsOK", {336, 154, 239, 199}},
+    {"pnlTwoAgentsSplitSettings", QT_TRANSLATE_NOOP("PercentagePopup", "Two Agents Split Pecentages"),
+     "btnTwoAgentsSplitSettingsOK", {342, 187, 229, 131}},
+    {"pnlThreeAgentsSplitSettings", QT_TRANSLATE_NOOP("PercentagePopup", "Three Agents Split Pecentages"),
+     "btnThreeAgentsSplitSettingsOK", {337, 175, 237, 155}},
+    {"pnlFourAgentsSplitSettings", QT_TRANSLATE_NOOP("PercentagePopup", "Four Agents Split Pecentages"),
+     "btnFourAgentsSplitSettingsOK", {336, 165, 239, 175}},
+    {"pnlFiveAgentsSplitSettings", QT_TRANSLATE_NOOP("PercentagePopup", "Five Agents Split Pecentages"),
+     "btnFiveAgentsSplitSettingsOK", {336, 154, 239, 199}},
 };
 } // namespace
 
 PercentagePopup::PercentagePopup(int agents, QWidget *parent)
-    : CaptionPanel(QLatin1String(popupLayouts[agents].caption), false, parent), m_agents(agents)
+    : CaptionPanel(tr(popupLayouts[agents].caption), false, parent), m_agents(agents)
 {
     const PopupLayout &layout = popupLayouts[agents];
     setObjectName(QLatin1String(layout.panel));
@@ -35,7 +39,7 @@ PercentagePopup::PercentagePopup(int agents, QWidget *parent)
     const int rowTop = captionHeight() + 10;
     for (int p = 1; p <= agents; ++p) {
         const int y = rowTop + (p - 1) * 24;
-        auto *label = new QLabel(QStringLiteral("Agent %1:").arg(p), this);
+        auto *label = new QLabel(tr("Agent %1:").arg(p), this);
         label->setGeometry(48, y + 3, 52, 15);
         auto *box = new KeyFilterEdit(KeyFilterEdit::Filter::Percentage, this);
         box->setObjectName(QStringLiteral("txt%1Agents_Per%2").arg(agents).arg(p));
@@ -45,7 +49,7 @@ PercentagePopup::PercentagePopup(int agents, QWidget *parent)
         m_boxes[size_t(p)] = box;
     }
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QLatin1String(layout.ok));
     m_ok->setAutoDefault(false);
     m_ok->setGeometry((layout.geometry.width() - 75) / 2, layout.geometry.height() - 33, 75, 25);

@@ -59,10 +59,10 @@ struct GroupLayout
 };
 
 const GroupLayout groupLayouts[] = {
-    {2, "grb2AgentsSplit", "2 Agents Split", {16, 32, 129, 93}, 36, "Two"},
-    {3, "grb3AgentsSplit", "3 Agents Split", {172, 32, 129, 93}, 24, "Three"},
-    {4, "grb4AgentsSplit", "4 Agents Split", {16, 132, 129, 141}, 28, "Four"},
-    {5, "grb5AgentsSplit", "5 Agents Split", {172, 132, 129, 141}, 24, "Five"},
+    {2, "grb2AgentsSplit", QT_TRANSLATE_NOOP("SettingsPanel", "2 Agents Split"), {16, 32, 129, 93}, 36, "Two"},
+    {3, "grb3AgentsSplit", QT_TRANSLATE_NOOP("SettingsPanel", "3 Agents Split"), {172, 32, 129, 93}, 24, "Three"},
+    {4, "grb4AgentsSplit", QT_TRANSLATE_NOOP("SettingsPanel", "4 Agents Split"), {16, 132, 129, 141}, 28, "Four"},
+    {5, "grb5AgentsSplit", QT_TRANSLATE_NOOP("SettingsPanel", "5 Agents Split"), {172, 132, 129, 141}, 24, "Five"},
 };
 
 void rightLabel(const QString &text, QWidget *parent, int right, int top, int height)
@@ -84,19 +84,19 @@ QPushButton *panelButton(QWidget *parent, const char *name, const QString &capti
 } // namespace
 
 SettingsPanel::SettingsPanel(QWidget *parent)
-    : CaptionPanel(QStringLiteral("Settings"), true, parent)
+    : CaptionPanel(tr("Settings"), true, parent)
 {
     setObjectName(QStringLiteral("pnlSettings"));
     setGeometry(294, 13, 324, 481);
 
     for (const GroupLayout &g : groupLayouts) {
-        auto *group = new QGroupBox(QLatin1String(g.caption), this);
+        auto *group = new QGroupBox(tr(g.caption), this);
         group->setObjectName(QLatin1String(g.name));
         group->setGeometry(g.geometry);
         const int first = g.agents == 2 ? 24 : 20;
         for (int p = 1; p <= g.agents; ++p) {
             const int y = first + (p - 1) * g.rowStep;
-            auto *label = new QLabel(QStringLiteral("Agent %1:").arg(p), group);
+            auto *label = new QLabel(tr("Agent %1:").arg(p), group);
             label->setGeometry(10, y + 3, 52, 15);
             auto *edit = new KeyFilterEdit(KeyFilterEdit::Filter::Percentage, group);
             edit->setObjectName(QStringLiteral("txt%1Agents_Per%2").arg(QLatin1String(g.word)).arg(p));
@@ -108,24 +108,24 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     }
 
     m_askForPercentages = new WrappingCheckBox(
-        QStringLiteral("Always ask for percentages when manually adding/changing a split"), this);
+        tr("Always ask for percentages when manually adding/changing a split"), this);
     m_askForPercentages->setObjectName(QStringLiteral("chbAlwaysAskForPercentages"));
     m_askForPercentages->setGeometry(16, 280, 289, 29);
 
-    rightLabel(QStringLiteral("Agents Separator Symbol:"), this, 160, 308, 21);
+    rightLabel(tr("Agents Separator Symbol:"), this, 160, 308, 21);
     m_separator = new KeyFilterEdit(KeyFilterEdit::Filter::Separator, this);
     m_separator->setObjectName(QStringLiteral("txtAgentsSeparator"));
     m_separator->setGeometry(164, 308, 37, 21);
 
     struct ColourRow { ColorButton **button; const char *name; const char *label; int top; };
     const ColourRow colours[] = {
-        {&m_highlightedSplitRows, "clrbtnHighlightedSplitRows", "Color for highlighted split Rows:", 336},
-        {&m_agentsRow, "clrbtnAgentsRow", "Color for the Agents Row:", 360},
-        {&m_agentsColumn, "clrbtnAgentsColumn", "Color for the Agents Column:", 384},
-        {&m_totalsRow, "clrbtnTotalsRow", "Color for the Totals Row:", 408},
+        {&m_highlightedSplitRows, "clrbtnHighlightedSplitRows", QT_TR_NOOP("Color for highlighted split Rows:"), 336},
+        {&m_agentsRow, "clrbtnAgentsRow", QT_TR_NOOP("Color for the Agents Row:"), 360},
+        {&m_agentsColumn, "clrbtnAgentsColumn", QT_TR_NOOP("Color for the Agents Column:"), 384},
+        {&m_totalsRow, "clrbtnTotalsRow", QT_TR_NOOP("Color for the Totals Row:"), 408},
     };
     for (const ColourRow &c : colours) {
-        rightLabel(QLatin1String(c.label), this, 160, c.top - 2, 21);
+        rightLabel(tr(c.label), this, 160, c.top - 2, 21);
         auto *button = new ColorButton(this);
         button->setObjectName(QLatin1String(c.name));
         button->setGeometry(164, c.top, 65, 17);
@@ -137,8 +137,8 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     divider->setFrameShadow(QFrame::Sunken);
     divider->setGeometry(4, 436, 301, 2);
 
-    m_save = panelButton(this, "btnSettingsSaveChanges", QStringLiteral("Save Changes"), {53, 444, 81, 25});
-    m_cancel = panelButton(this, "btnSettingsCancel", QStringLiteral("Cancel"), {177, 444, 81, 25});
+    m_save = panelButton(this, "btnSettingsSaveChanges", tr("Save Changes"), {53, 444, 81, 25});
+    m_cancel = panelButton(this, "btnSettingsCancel", tr("Cancel"), {177, 444, 81, 25});
     connect(m_save, &QPushButton::clicked, this, &SettingsPanel::saveChangesClicked);
     connect(m_cancel, &QPushButton::clicked, this, &SettingsPanel::cancelClicked);
 

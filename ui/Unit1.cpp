@@ -45,7 +45,7 @@ TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), m_controller(settingsPath)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quorvane V1.01"));
+    setWindowTitle(tr("Quorvane V1.01"));
     // The client area the layout was drawn for; the window frame comes around it.
     move(309, 134);
     resize(912, 506);
@@ -235,7 +235,7 @@ void TfrmMain::btnSaveGridClick()
 {
     RunGuarded(this, [this] {
         const QString name = m_controller.takeSaveGridName(Dialogs::saveFileName(
-            this, QStringLiteral("Export to Excel File"), QStringLiteral("Excel File (*.xls)"),
+            this, tr("Export to Excel File"), tr("Excel File (*.xls)"),
             m_controller.saveGridName()));
         if (!name.isEmpty())
             m_controller.saveGrid(name);
@@ -258,8 +258,8 @@ void TfrmMain::btnImportDataFromFileClick()
 {
     RunGuarded(this, [this] {
         m_importPanel->clearText();
-        const QString file = Dialogs::openFileName(this, QStringLiteral("Open file with data"),
-                                                   QStringLiteral("Any file (*)"));
+        const QString file = Dialogs::openFileName(this, tr("Open file with data"),
+                                                   tr("Any file (*)"));
         if (!file.isEmpty())
             m_importPanel->setText(LoadImportFile(file));  // a failure imports nothing
         btnImportDataFromTextboxClick();

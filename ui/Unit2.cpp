@@ -17,7 +17,7 @@ TSplashScreen::TSplashScreen()
     : QSplashScreen(QPixmap(), Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
-    setWindowTitle(QStringLiteral("Splash Screen"));
+    setWindowTitle(tr("Splash Screen"));
     setFixedSize(416, 350);
     // Clicks neither reach it nor close it; only finish() does.
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,6 +3,7 @@
 
 #include "settings/Settings.h"
 #include "tuning/ProcessTuning.h"
+#include "ui/Translations.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLocale>
 #include <QThread>
 #include <QWindow>
 
@@ -64,6 +66,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
     QApplication::setWindowIcon(appIcon());
+    // The window in the desktop's language when there is a translation for
+    // it, with Qt's own texts (Yes/No, file dialogs) in the same language.
+    InstallTranslations(QLocale::system());
 
     SplashScreen = new TSplashScreen;
     showSplash(SplashScreen);
