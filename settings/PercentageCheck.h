@@ -6,7 +6,9 @@
 #include <QtGlobal>
 
 // The check of typed percentage sets, shared by the percentage popups, the
-// settings panel and quorvane-split. Each front end passes its own texts.
+// settings panel and quorvane-split. Each front end passes its own texts. The
+// two sets below are the window's: translated when the program installed a
+// translation (the window does, quorvane-split never does).
 struct PercentageMessages
 {
     // Box p of the set for n agents is empty.
