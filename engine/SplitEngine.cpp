@@ -156,6 +156,7 @@ void SplitEngine::ClearLists()
 {
     m_totals.clear();
     m_agentLists.clear();
+    m_inputLines.clear();
     m_agents.clear();
     m_agentColumn.clear();
     m_index = LineIndex();
@@ -190,6 +191,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     // Pass 1: read and check every line; nothing of the engine changes yet.
     QStringList agentLists;
     QStringList totals;
+    std::vector<int> inputLines;
     QStringList names;                 // distinct agents, in order of first appearance
     KeyIndex nameIndex;                // agent key -> index in names
     std::vector<int> offsets{0};
@@ -254,6 +256,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
 
         agentLists.append(list.toString());
         totals.append(amount);
+        inputLines.push_back(number);
         offsets.push_back(int(pieceAgent.size()));
     });
 
@@ -282,6 +285,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     m_format = format;
     m_agentLists = std::move(agentLists);
     m_totals = std::move(totals);
+    m_inputLines = std::move(inputLines);
     m_agents.reserve(agentCount);
     for (int rank = 0; rank < agentCount; ++rank)
         m_agents.append(names[order[size_t(rank)]]);

@@ -24,6 +24,9 @@ public:
     const QStringList &Agents() const { return m_agents; }
     const QStringList &Totals() const { return m_totals; }
     const NumberFormat &SystemFormat() const { return m_format; }
+    // The import text's line number (1-based, blank lines counted) of each
+    // data line.
+    const std::vector<int> &InputLines() const { return m_inputLines; }
 
     // The window passes its font metrics; nullptr restores the estimate.
     void setTextMeasure(const TextMeasure *measure);
@@ -75,6 +78,7 @@ private:
     QStringList m_agentLists;
     QStringList m_agents;
     QStringList m_totals;
+    std::vector<int> m_inputLines;
     NumberFormat m_format;
     const TextMeasure *m_measure = nullptr;
     PlainTextMeasure m_plainMeasure;

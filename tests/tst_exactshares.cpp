@@ -1,0 +1,409 @@
+#include "engine/Error.h"
+#include "engine/ExactShares.h"
+#include "engine/Reconcile.h"
+#include "engine/SplitEngine.h"
+#include "settings/Settings.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using ExactShares::Decimal;
+using ExactShares::Units;
+
+namespace {
+
+void setDefaults(TSettings &s)
+{
+    s.AgentsSeparator = QStringLiteral("&");
+    s.TwoAgents_Per1 = s.TwoAgents_Per2 = 50;
+    s.ThreeAgents_Per1 = s.ThreeAgents_Per2 = s.ThreeAgents_Per3 = 33;
+    s.FourAgents_Per1 = s.FourAgents_Per2 = s.FourAgents_Per3 = s.FourAgents_Per4 = 25;
+    s.FiveAgents_Per1 = s.FiveAgents_Per2 = s.FiveAgents_Per3 = s.FiveAgents_Per4 = s.FiveAgents_Per5 = 20;
+}
+
+ExactShares::Weights weightsOf(const TSettings &s)
+{
+    ExactShares::Weights w;
+    for (int n = 2; n <= 5; ++n)
+        for (int p = 1; p <= n; ++p)
+            w.setWeight(n, p, s.percentage(n, p));
+    return w;
+}
+
+// The share texts of data row `row`, in the order of the line's agents.
+QStringList sharesOfRow(const SplitGrid &g, int row)
+{
+    QStringList out;
+    const QStringList agents = g.cell(0, row).split(u'&');
+    for (const QString &a : agents) {
+        const QString name = a.trimmed();
+        for (int c = 2; c < g.ColCount(); ++c)
+            if (g.cell(c, 0).compare(name, Qt::CaseInsensitive) == 0)
+                out << g.cell(c, row);
+    }
+    return out;
+}
+
+// Units as text, for readable failures.
+QString unitsText(Units u)
+{
+    return ExactShares::FormatDecimal(Decimal{u, 0}, u".");
+}
+
+} // namespace
+
+class TestExactShares : public QObject
+{
+    Q_OBJECT
+private:
+    TSettings settings;
+    std::unique_ptr<SplitEngine> engine;
+
+private Q_SLOTS:
+    void initTestCase() { NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")}); }
+    void cleanupTestCase() { NumberFormat::setOverride(std::nullopt); }
+    void init()
+    {
+        settings = TSettings();
+        setDefaults(settings);
+        engine = std::make_unique<SplitEngine>(settings);
+    }
+
+    void parseDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("cents") << "1250.00" << "." << true << "125000" << 2;
+        QTest::newRow("no integer digits") << ".5" << "." << true << "5" << 1;
+        QTest::newRow("no fraction digits") << "5." << "." << true << "5" << 0;
+        QTest::newRow("negative") << "-3" << "." << true << "-3" << 0;
+        QTest::newRow("plus, spaces") << "  +3.25 " << "." << true << "325" << 2;
+        QTest::newRow("exponent") << "1e3" << "." << true << "1000" << 0;
+        QTest::newRow("negative exponent") << "1.5e-3" << "." << true << "15" << 4;
+        QTest::newRow("exponent eats decimals") << "1.25E1" << "." << true << "125" << 1;
+        QTest::newRow("leading zeros") << "000.010" << "." << true << "10" << 3;
+        QTest::newRow("comma mark") << "12,5" << "," << true << "125" << 1;
+        QTest::newRow("34 digits") << "9999999999999999999999999999999999" << "." << true
+                                   << "9999999999999999999999999999999999" << 0;
+        QTest::newRow("thousands separator") << "1,250.00" << "." << false << "" << 0;
+        QTest::newRow("inner space") << "12 500" << "." << false << "" << 0;
+        QTest::newRow("empty") << "" << "." << false << "" << 0;
+        QTest::newRow("bare exponent") << "1e" << "." << false << "" << 0;
+        QTest::newRow("too many digits") << "99999999999999999999999999999999999" << "." << false << "" << 0;
+        QTest::newRow("too large exponent") << "1e300" << "." << false << "" << 0;
+        QTest::newRow("too small exponent") << "1e-40" << "." << false << "" << 0;
+        QTest::newRow("point with comma mark") << "12.5" << "," << false << "" << 0;
+    }
+    void parseDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decimal);
+        QFETCH(bool, ok);
+        const auto value = ExactShares::ParseDecimal(text, decimal);
+        QCOMPARE(value.has_value(), ok);
+        if (!ok)
+            return;
+        QFETCH(QString, units);
+        QFETCH(int, scale);
+        QCOMPARE(unitsText(value->units), units);
+        QCOMPARE(value->scale, scale);
+    }
+
+    void formatDecimal_data()
+    {
+        QTest::addColumn<QString>("text");   // read back with ParseDecimal
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("trailing zeros dropped") << "1250.00" << "." << "1250";
+        QTest::newRow("cents") << "123.45" << "." << "123.45";
+        QTest::newRow("below one") << "0.005" << "." << "0.005";
+        QTest::newRow("negative below one") << "-0.05" << "." << "-0.05";
+        QTest::newRow("zero") << "0.00" << "." << "0";
+        QTest::newRow("negative zero") << "-0.00" << "." << "0";
+        QTest::newRow("some zeros dropped") << "1.230" << "." << "1.23";
+        QTest::newRow("comma mark") << "12,50" << "," << "12,5";
+        QTest::newRow("no scientific for large") << "1e20" << "." << "100000000000000000000";
+        QTest::newRow("no scientific for small") << "1e-5" << "." << "0.00001";
+        QTest::newRow("more than 15 digits") << "1234567890123456.78" << "." << "1234567890123456.78";
+    }
+    void formatDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decimal);
+        QFETCH(QString, expected);
+        const auto value = ExactShares::ParseDecimal(text, decimal);
+        QVERIFY(value);
+        QCOMPARE(ExactShares::FormatDecimal(*value, decimal), expected);
+    }
+
+    void apportion_data()
+    {
+        QTest::addColumn<qlonglong>("total");
+        QTest::addColumn<QList<int>>("weights");
+        QTest::addColumn<QList<qlonglong>>("expected");
+        QTest::newRow("33/33/33 of 100.00") << 10000LL << QList<int>{33, 33, 33} << QList<qlonglong>{3334, 3333, 3333};
+        QTest::newRow("tie goes to the earlier place") << 1LL << QList<int>{50, 50} << QList<qlonglong>{1, 0};
+        QTest::newRow("negative mirrors positive") << -1LL << QList<int>{50, 50} << QList<qlonglong>{-1, 0};
+        QTest::newRow("largest remainder wins") << 101LL << QList<int>{60, 40} << QList<qlonglong>{61, 40};
+        QTest::newRow("later place with the larger remainder") << 101LL << QList<int>{40, 60} << QList<qlonglong>{40, 61};
+        QTest::newRow("five places, two left over") << 7LL << QList<int>{20, 20, 20, 20, 20}
+                                                    << QList<qlonglong>{2, 2, 1, 1, 1};
+        QTest::newRow("zero weight gets nothing") << 999LL << QList<int>{100, 0} << QList<qlonglong>{999, 0};
+        QTest::newRow("weights summing to 0") << 100LL << QList<int>{0, 0} << QList<qlonglong>{0, 0};
+        QTest::newRow("weights summing to 150") << 100LL << QList<int>{50, 50, 50} << QList<qlonglong>{34, 33, 33};
+        QTest::newRow("zero amount") << 0LL << QList<int>{25, 25, 25, 25} << QList<qlonglong>{0, 0, 0, 0};
+    }
+    void apportion()
+    {
+        QFETCH(qlonglong, total);
+        QFETCH(QList<int>, weights);
+        QFETCH(QList<qlonglong>, expected);
+        const std::vector<Units> shares = ExactShares::Apportion(total, std::vector<int>(weights.begin(), weights.end()));
+        QList<qlonglong> got;
+        for (Units u : shares)
+            got << qlonglong(u);
+        QCOMPARE(got, expected);
+    }
+
+    void apportionNearTheLimit()
+    {
+        // 10^34 units times a weight of 255 still fits.
+        const Units total = ExactShares::maxUnits();
+        const std::vector<Units> shares = ExactShares::Apportion(total, {255, 1});
+        QCOMPARE(shares[0] + shares[1], total);
+        QVERIFY(shares[0] > shares[1] * 254);
+    }
+
+    // The worked numbers of the default split stay as they are; with exact
+    // shares the same lines add up.
+    void splits_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("percentages");   // n=p1,p2,... or empty for defaults
+        QTest::addColumn<QStringList>("defaultShares");
+        QTest::addColumn<QStringList>("exactShares");
+        QTest::newRow("1000 halves") << "A & B total 1000" << "" << QStringList{"500", "500"} << QStringList{"500", "500"};
+        QTest::newRow("33/33/33 of 100") << "A & B & C total 100" << "" << QStringList{"33.3", "33.3", "33.3"}
+                                         << QStringList{"33.34", "33.33", "33.33"};
+        QTest::newRow("33/33/33 of 1000") << "A & B & C total 1000" << "" << QStringList{"333", "333", "333"}
+                                          << QStringList{"333.34", "333.33", "333.33"};
+        QTest::newRow("33/33/33 of 250") << "A & B & C total 250" << "" << QStringList{"83.2", "83.2", "83.2"}
+                                         << QStringList{"83.34", "83.33", "83.33"};
+        QTest::newRow("34/33/33 of 100") << "A & B & C total 100" << "3=34,33,33" << QStringList{"34", "33", "33"}
+                                         << QStringList{"34", "33", "33"};
+        QTest::newRow("halves of 0.25") << "A & B total 0.25" << "" << QStringList{"0.12", "0.12"} << QStringList{"0.13", "0.12"};
+        QTest::newRow("halves of 0.75") << "A & B total 0.75" << "" << QStringList{"0.37", "0.37"} << QStringList{"0.38", "0.37"};
+        QTest::newRow("halves of 0.05") << "A & B total 0.05" << "" << QStringList{"0.03", "0.03"} << QStringList{"0.03", "0.02"};
+        QTest::newRow("halves of -0.25") << "A & B total -0.25" << "" << QStringList{"-0.12", "-0.12"}
+                                         << QStringList{"-0.13", "-0.12"};
+        QTest::newRow("quarters of 12345.67") << "A & B & C & D total 12345.67" << ""
+                                              << QStringList{"3086.42", "3086.42", "3086.42", "3086.42"}
+                                              << QStringList{"3086.42", "3086.42", "3086.42", "3086.41"};
+        QTest::newRow("three decimals kept") << "A & B total 0.125" << "" << QStringList{"0.06", "0.06"}
+                                             << QStringList{"0.063", "0.062"};
+        QTest::newRow("fifths of 1") << "A & B & C & D & E total 1" << "" << QStringList{"0.2", "0.2", "0.2", "0.2", "0.2"}
+                                     << QStringList{"0.2", "0.2", "0.2", "0.2", "0.2"};
+        QTest::newRow("60/40 of 0.01") << "A & B total 0.01" << "2=60,40" << QStringList{"0.01", "0"}
+                                       << QStringList{"0.01", "0"};
+        QTest::newRow("one agent keeps the amount") << "A total 12.345" << "" << QStringList{"12.345"} << QStringList{"12.345"};
+        QTest::newRow("six agents get nothing") << "A & B & C & D & E & F total 60" << ""
+                                                << QStringList{"", "", "", "", "", ""} << QStringList{"", "", "", "", "", ""};
+        QTest::newRow("more than 15 digits") << "A & B total 1234567890123456.79" << ""
+                                             << QStringList{"617283945061728", "617283945061728"}
+                                             << QStringList{"617283945061728.4", "617283945061728.39"};
+    }
+    void splits()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, percentages);
+        QFETCH(QStringList, defaultShares);
+        QFETCH(QStringList, exactShares);
+        if (!percentages.isEmpty()) {
+            const int n = percentages.section(u'=', 0, 0).toInt();
+            const QStringList values = percentages.section(u'=', 1).split(u',');
+            for (int p = 1; p <= n; ++p)
+                settings.setPercentage(n, p, values[p - 1].toInt());
+        }
+        engine->BuildGrid(line);
+        engine->CalculateAllSplits();
+        QCOMPARE(sharesOfRow(engine->grid(), 1), defaultShares);
+
+        engine->BuildGrid(line);
+        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        QCOMPARE(sharesOfRow(engine->grid(), 1), exactShares);
+
+        // The row split gives the same exact shares.
+        engine->BuildGrid(line);
+        engine->grid().setCurrent(2, 1);
+        ExactShares::CalculateSplitRow(*engine, weightsOf(settings), settings.AgentsSeparator);
+        QCOMPARE(sharesOfRow(engine->grid(), 1), exactShares);
+    }
+
+    void badAmountRaisesTheConversionError()
+    {
+        engine->BuildGrid(u"A & B total 10");
+        engine->grid().setCell(1, 1, QStringLiteral("ten"));
+        engine->grid().setCurrent(2, 1);
+        try {
+            ExactShares::CalculateSplitRow(*engine, weightsOf(settings), settings.AgentsSeparator);
+            QFAIL("no error raised");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'ten' is not a valid floating point value"));
+        }
+        QVERIFY(engine->grid().cell(2, 1).isEmpty());
+    }
+
+    void hugeAmountFallsBackToCents()
+    {
+        // Beyond whole units: the weights still apply, rounded to cents.
+        engine->BuildGrid(u"A & B total 1e40");
+        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        QCOMPARE(sharesOfRow(engine->grid(), 1), (QStringList{"5E39", "5E39"}));
+    }
+
+    // Every line of a random table adds up exactly, and no share is more
+    // than one unit away from amount * weight / sum.
+    void randomTableAddsUp()
+    {
+        QRandomGenerator rng(20261217);
+        const QStringList names{"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus"};
+        // Random percentage sets the panel accepts, the default 33/33/33 among them.
+        for (int n = 2; n <= 5; ++n) {
+            int left = n == 3 ? 99 : 100;
+            for (int p = 1; p < n; ++p) {
+                const int v = int(rng.bounded(left + 1));
+                settings.setPercentage(n, p, v);
+                left -= v;
+            }
+            settings.setPercentage(n, n, left);
+        }
+        QString text;
+        const int lines = 3000;
+        for (int i = 0; i < lines; ++i) {
+            const int n = 1 + int(rng.bounded(6));
+            QStringList pick = names;
+            for (int k = 0; k < pick.size(); ++k)
+                pick.swapItemsAt(k, k + int(rng.bounded(int(pick.size()) - k)));
+            const int decimals = int(rng.bounded(5));
+            QString amount = QString::number(qint64(rng.bounded(Q_INT64_C(100000000000))) - 50000000000);
+            if (decimals > 0) {
+                while (amount.size() - (amount.startsWith(u'-') ? 1 : 0) <= decimals)
+                    amount.insert(amount.startsWith(u'-') ? 1 : 0, u'0');
+                amount.insert(amount.size() - decimals, u'.');
+            }
+            text += pick.mid(0, n).join(QStringLiteral(" & ")) + QStringLiteral(" total ") + amount + u'\n';
+        }
+        engine->BuildGrid(text);
+        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        const SplitGrid &g = engine->grid();
+        for (int r = 1; r <= lines; ++r) {
+            const QStringList shares = sharesOfRow(g, r);
+            const auto amount = ExactShares::ParseDecimal(g.cell(1, r), u".");
+            QVERIFY(amount);
+            const int n = int(shares.size());
+            if (n > 5) {
+                for (const QString &s : shares)
+                    QVERIFY2(s.isEmpty(), qPrintable(g.cell(0, r)));
+                continue;
+            }
+            const int scale = std::max(2, amount->scale);
+            Units sum = 0;
+            int weightSum = 0;
+            for (int p = 1; p <= n && n > 1; ++p)
+                weightSum += settings.percentage(n, p);
+            for (int p = 0; p < n; ++p) {
+                auto share = ExactShares::ParseDecimal(shares[p], u".");
+                QVERIFY2(share, qPrintable(shares[p]));
+                QVERIFY(ExactShares::Rescale(*share, scale));
+                sum += share->units;
+                if (n > 1 && weightSum > 0) {
+                    // |share * sum(w) - amount * w| < sum(w), in units of 10^-scale.
+                    Decimal a = *amount;
+                    QVERIFY(ExactShares::Rescale(a, scale));
+                    const Units gap = share->units * weightSum - a.units * settings.percentage(n, p + 1);
+                    QVERIFY2(gap < weightSum && gap > -weightSum, qPrintable(g.cell(0, r) + u' ' + shares[p]));
+                }
+            }
+            Decimal a = *amount;
+            QVERIFY(ExactShares::Rescale(a, scale));
+            QVERIFY2(sum == a.units, qPrintable(QStringLiteral("row %1: %2 shares %3").arg(r).arg(g.cell(1, r), shares.join(u' '))));
+        }
+        // The report agrees: only the lines of six or more agents are left.
+        Reconcile::Rules rules;
+        const Reconcile::Report report = Reconcile::Build(g, engine->InputLines(), rules);
+        QVERIFY(!report.lines.empty());
+        QCOMPARE(report.count(Reconcile::Reason::MoreThanFive), int(report.lines.size()));
+    }
+
+    void totalsSummedExactly()
+    {
+        // 1,000,000 lines of 0.1: exactly 100000, where the default sum drifts.
+        SplitGrid &g = engine->grid();
+        const int lines = 1000000;
+        g.setRowCount(lines + 3);
+        g.setColCount(3);
+        const QString tenth = QStringLiteral("0.1");
+        for (int r = 1; r <= lines; ++r) {
+            g.setCell(1, r, tenth);
+            g.setCell(2, r, tenth);
+        }
+        g.setCell(2, 5, QString());
+        ExactShares::CalculateTotals(g, u".");
+        QCOMPARE(g.cell(1, lines + 2), QStringLiteral("100000"));
+        QCOMPARE(g.cell(2, lines + 2), QStringLiteral("99999.9"));
+        engine->CalculateTotals();
+        QCOMPARE(g.cell(1, lines + 2), QStringLiteral("100000.000001333"));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mixed scales") << QStringList{"0.1", "0.25", "1.005", "3"} << "4.355";
+        QTest::newRow("negative") << QStringList{"-0.1", "0.05"} << "-0.05";
+        QTest::newRow("exponent") << QStringList{"1e3", "1.5e-3"} << "1000.0015";
+        QTest::newRow("empty column") << QStringList{"", ""} << "0";
+        QTest::newRow("beyond whole units: default sum") << QStringList{"1e40", "1"} << "1E40";
+        QTest::newRow("sum leaves the exact range") << QStringList{"9999999999999999999999999999999999",
+                                                                   "9999999999999999999999999999999999"}
+                                                    << "2E34";
+    }
+    void totals()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, expected);
+        SplitGrid &g = engine->grid();
+        g.setRowCount(int(cells.size()) + 3);
+        g.setColCount(2);
+        for (int r = 0; r < cells.size(); ++r)
+            g.setCell(1, r + 1, cells[r]);
+        ExactShares::CalculateTotals(g, u".");
+        QCOMPARE(g.cell(1, g.RowCount() - 1), expected);
+    }
+
+    void totalsStopAtABadCell()
+    {
+        SplitGrid &g = engine->grid();
+        g.setRowCount(5);
+        g.setColCount(4);
+        g.setCell(1, 1, QStringLiteral("1.5"));
+        g.setCell(2, 1, QStringLiteral("1,5"));
+        g.setCell(3, 1, QStringLiteral("7"));
+        g.setCell(3, 4, QStringLiteral("old"));
+        try {
+            ExactShares::CalculateTotals(g, u".");
+            QFAIL("no error raised");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'1,5' is not a valid floating point value"));
+        }
+        QCOMPARE(g.cell(1, 4), QStringLiteral("1.5"));
+        QCOMPARE(g.cell(2, 4), QString());
+        QCOMPARE(g.cell(3, 4), QStringLiteral("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExactShares)
+#include "tst_exactshares.moc"
