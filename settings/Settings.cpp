@@ -111,6 +111,7 @@ void TSettings::LoadSettings()
     clrTotalsRow = readText(ini, "clrTotalsRow", QStringLiteral("clGreen"));
     for (const PercentKey &k : kPercentKeys)
         setPercentage(k.agents, k.place, readInteger(ini, k.key, k.defaultValue));
+    ExactShares = readInteger(ini, "ExactShares", 0) != 0;
 }
 
 void TSettings::SaveSettings() const
@@ -129,6 +130,9 @@ void TSettings::SaveSettings() const
     for (const PercentKey &k : kPercentKeys)
         ini.setValue(kSection, QString::fromLatin1(k.key),
                      QString::number(percentage(k.agents, k.place)));
+    const QString exactKey = QStringLiteral("ExactShares");
+    if (ExactShares || ini.value(kSection, exactKey))
+        ini.setValue(kSection, exactKey, ExactShares ? QStringLiteral("1") : QStringLiteral("0"));
     ini.save();
 }
 

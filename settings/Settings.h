@@ -61,6 +61,10 @@ public:
     QString clrAgentsRow;
     QString clrAgentsColumn;
     QString clrTotalsRow;
+    // Key "ExactShares": shares that add up exactly (largest remainder) and
+    // exact column totals. Off unless the file says 1 (any non-zero number);
+    // written only when on or already in the file.
+    bool ExactShares = false;
 
 private:
     quint8 *field(int n, int p);

@@ -4,7 +4,11 @@
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
+#include "TestFiles.h"
+
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ExactShares::Decimal;
@@ -240,6 +244,54 @@ private Q_SLOTS:
         engine->grid().setCurrent(2, 1);
         ExactShares::CalculateSplitRow(*engine, weightsOf(settings), settings.AgentsSeparator);
         QCOMPARE(sharesOfRow(engine->grid(), 1), exactShares);
+    }
+
+    // The settings key: off unless the file says so; written only when on
+    // or already present, so a default file keeps its twenty keys.
+    void settingsKey_data()
+    {
+        QTest::addColumn<QByteArray>("file");      // null: no file
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("set");             // value stored before saving
+        QTest::addColumn<QByteArray>("line");      // the key's line after saving; empty: absent
+        QTest::newRow("no file") << QByteArray() << false << false << QByteArray();
+        QTest::newRow("absent") << QByteArray("[Settings]\nTwoAgents_Per1=60\n") << false << false << QByteArray();
+        QTest::newRow("1") << QByteArray("[Settings]\nExactShares=1\n") << true << true << QByteArray("ExactShares=1");
+        QTest::newRow("0") << QByteArray("[Settings]\nExactShares=0\n") << false << false << QByteArray("ExactShares=0");
+        QTest::newRow("2 counts as on") << QByteArray("[Settings]\nExactShares=2\n") << true << true << QByteArray("ExactShares=1");
+        QTest::newRow("word is off") << QByteArray("[Settings]\nExactShares=yes\n") << false << false << QByteArray("ExactShares=0");
+        QTest::newRow("switched on") << QByteArray() << false << true << QByteArray("ExactShares=1");
+        QTest::newRow("switched off") << QByteArray("[Settings]\nExactShares=1\n") << true << false << QByteArray("ExactShares=0");
+    }
+    void settingsKey()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, loaded);
+        QFETCH(bool, set);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvane.ini"));
+        if (!file.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        TSettings s(path);
+        s.LoadSettings();
+        QCOMPARE(s.ExactShares, loaded);
+        s.ExactShares = set;
+        s.SaveSettings();
+        const QList<QByteArray> lines = readFile(path).split('\n');
+        QList<QByteArray> keyLines;
+        for (const QByteArray &l : lines)
+            if (l.startsWith("ExactShares"))
+                keyLines << l;
+        QCOMPARE(keyLines, line.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{line});
+        if (line.isEmpty())
+            QCOMPARE(lines.count(QByteArray()), 1);  // only the final line break
+        TSettings again(path);
+        again.LoadSettings();
+        QCOMPARE(again.ExactShares, set);
     }
 
     void badAmountRaisesTheConversionError()
