@@ -117,7 +117,7 @@ void SplitController::splitAll(SplitStep &step)
     step.gridChanged = true;
     try {
         m_engine.CalculateAllSplits(m_settings.splitRules());
-        m_engine.CalculateTotals();
+        m_engine.CalculateTotals(m_settings.splitRules());
     } catch (const QvError &e) {
         step.error = e.message();
     }
@@ -167,7 +167,7 @@ SplitStep SplitController::splitAtCurrentCell()
             }
         } else {
             m_engine.CalculateSplitRow(m_settings.splitRules());
-            m_engine.CalculateTotals();
+            m_engine.CalculateTotals(m_settings.splitRules());
         }
         m_engine.FixTrailingPoints();
     } catch (const QvError &e) {
@@ -232,7 +232,7 @@ SplitStep SplitController::popupOk(int n, const QStringList &texts)
         // stay as they are.
         try {
             m_engine.CalculateSplitRow(m_settings.splitRules());
-            m_engine.CalculateTotals();
+            m_engine.CalculateTotals(m_settings.splitRules());
         } catch (const QvError &e) {
             step.error = e.message();
         }

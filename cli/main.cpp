@@ -281,7 +281,7 @@ int run(const Options &options)
     text.reset();
     if (options.split) {
         engine.CalculateAllSplits(settings.splitRules());
-        engine.CalculateTotals();
+        engine.CalculateTotals(settings.splitRules());
     }
     writeOutput(engine.grid(), options);
     return ExitOk;

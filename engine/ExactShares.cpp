@@ -1,12 +1,9 @@
 #include "engine/ExactShares.h"
 
-#include "engine/AgentList.h"
+#include "common/Error.h"
 #include "engine/Amount.h"
-#include "engine/Error.h"
-#include "engine/SplitEngine.h"
 #include "engine/SplitGrid.h"
-
-#include <QHash>
+#include "engine/SplitRules.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,31 +26,13 @@ Units pow10(int e)
 
 Units absUnits(Units v) { return v < 0 ? -v : v; }
 
-// Agent key -> column, from the header row.
-QHash<QString, int> headerColumns(const SplitGrid &grid)
-{
-    QHash<QString, int> columns;
-    columns.reserve(grid.ColCount());
-    for (int c = 2; c < grid.ColCount(); ++c) {
-        const QString &name = grid.cell(c, 0);
-        if (!name.isEmpty())
-            columns.insert(AgentKey(name), c);
-    }
-    return columns;
-}
+} // namespace
 
-std::vector<int> lineWeights(const Weights &weights, int n)
+std::vector<QString> ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n)
 {
-    std::vector<int> w(static_cast<size_t>(n));
+    std::vector<int> weights(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p)
-        w[size_t(p - 1)] = weights.weight(n, p);
-    return w;
-}
-
-// The shares of one line as texts, one per place: exact when the amount is
-// an exact amount, else by the default rounding to cents.
-std::vector<QString> shareTexts(QStringView amountText, QStringView decimal, const std::vector<int> &weights)
-{
+        weights[size_t(p - 1)] = rules.percentage(n, p);
     const auto value = TryParseAmount(amountText, decimal);
     if (!value)
         throw QvError(QvText::notAFloat(amountText.toString()));
@@ -75,8 +54,6 @@ std::vector<QString> shareTexts(QStringView amountText, QStringView decimal, con
     }
     return texts;
 }
-
-} // namespace
 
 Units maxUnits()
 {
@@ -256,78 +233,6 @@ std::optional<std::vector<Decimal>> SplitAmount(const Decimal &amount, const std
     for (size_t p = 0; p < units.size(); ++p)
         shares[p] = Decimal{units[p], scaled.scale};
     return shares;
-}
-
-void CalculateAllSplits(SplitEngine &engine, const Weights &weights, const QString &separator)
-{
-    SplitGrid &grid = engine.grid();
-    const QHash<QString, int> columnOf = headerColumns(grid);
-    const QStringList &lists = engine.AgentLists();
-    const QStringList &totals = engine.Totals();
-    const QString decimal = engine.SystemFormat().decimal;
-    const int lines = int(std::min(lists.size(), totals.size()));
-    QString key;
-    std::vector<int> columns;
-    for (int i = 0; i < lines; ++i) {
-        const AgentPieces pieces = SplitAgents(lists[i], separator);
-        const int n = int(pieces.size());
-        if (n <= 1 || n > 5)
-            continue;
-        columns.assign(size_t(n), -1);
-        bool any = false;
-        for (int p = 0; p < n; ++p) {
-            if (pieces[p].isEmpty())
-                continue;
-            AgentKeyInto(pieces[p], key);
-            int column = columnOf.value(key, -1);
-            // An agent named twice gets the place of its first piece.
-            for (int q = 0; q < p && column >= 0; ++q)
-                if (columns[size_t(q)] == column)
-                    column = -1;
-            columns[size_t(p)] = column;
-            any = any || column >= 0;
-        }
-        if (!any)
-            continue;
-        const std::vector<QString> texts = shareTexts(totals[i], decimal, lineWeights(weights, n));
-        for (int p = 0; p < n; ++p)
-            if (columns[size_t(p)] >= 0)
-                grid.setCell(columns[size_t(p)], i + 1, texts[size_t(p)]);
-    }
-    engine.FixTrailingPoints();
-}
-
-void CalculateSplitRow(SplitEngine &engine, const Weights &weights, const QString &separator)
-{
-    SplitGrid &grid = engine.grid();
-    const int r = grid.Row();
-    if (grid.ColCount() < 3)
-        return;
-    const QString list = grid.cell(0, r);
-    const AgentPieces pieces = SplitAgents(list, separator);
-    const int n = int(pieces.size());
-    if (n <= 1 || n > 5)
-        return;
-    std::vector<QString> keys;
-    for (QStringView piece : pieces)
-        keys.push_back(piece.isEmpty() ? QString() : AgentKey(piece));
-
-    std::vector<QString> texts;
-    for (int c = 2; c < grid.ColCount(); ++c) {
-        const QString &name = grid.cell(c, 0);
-        if (name.isEmpty())
-            continue;
-        const QString key = AgentKey(name);
-        int place = 0;
-        for (int p = 0; p < n && place == 0; ++p)
-            if (!keys[size_t(p)].isEmpty() && keys[size_t(p)] == key)
-                place = p + 1;
-        if (place == 0)
-            continue;
-        if (texts.empty())
-            texts = shareTexts(grid.cell(1, r), engine.SystemFormat().decimal, lineWeights(weights, n));
-        grid.setCell(c, r, texts[size_t(place - 1)]);
-    }
 }
 
 void CalculateTotals(SplitGrid &grid, QStringView decimal)

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-class SplitEngine;
 class SplitGrid;
+struct SplitRules;
 
 // Exact shares: decimal arithmetic on whole numbers of the smallest unit, so
-// that every line's shares add up to its amount. Used instead of the default
-// split and totals when the user asks for exact shares.
+// that every line's shares add up to its amount. The engine uses it instead
+// of the default split and totals when SplitRules::exactShares is set.
 namespace ExactShares {
 
 // Holds 38 decimal digits; amounts are kept far below that (MaxUnits).
@@ -50,27 +50,18 @@ bool Rescale(Decimal &value, int scale);
 // to 0 (or less).
 std::vector<Units> Apportion(Units total, const std::vector<int> &weights);
 
-// The fourteen percentages, by number of agents (2..5) and place (1..n),
-// used as weights (each divided by the sum of its set).
-struct Weights
-{
-    std::array<std::array<int, 5>, 4> table{};  // [n - 2][p - 1]
-    int weight(int n, int p) const { return table[size_t(n - 2)][size_t(p - 1)]; }
-    void setWeight(int n, int p, int w) { table[size_t(n - 2)][size_t(p - 1)] = w; }
-};
-
 // The shares of one amount among the n places of a line: the amount's own
 // decimals, at least two. Empty when the amount is no exact amount (then
 // the caller keeps to the default rules).
 std::optional<std::vector<Decimal>> SplitAmount(const Decimal &amount, const std::vector<int> &weights);
 
-// Global split of every data line of 2 to 5 agents (amounts from the
-// engine's Totals list), then FixTrailingPoints. Lines of one agent keep
-// their amount; lines of six or more agents get nothing. A text that is not
-// an amount raises the conversion error, as the default split does.
-void CalculateAllSplits(SplitEngine &engine, const Weights &weights, const QString &separator);
-// Split of the current cell's row, read from the grid's own cells.
-void CalculateSplitRow(SplitEngine &engine, const Weights &weights, const QString &separator);
+// The share texts of a line of n agents (2..5), one per place, with the
+// rules' percentages for n as weights: exact when the amount fits whole
+// units (SplitAmount, FormatDecimal), else amount * weight / sum rounded to
+// cents by the default rules. A text that is not an amount raises the
+// conversion error.
+std::vector<QString> ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n);
+
 // Sums every column's data cells exactly into the Grand Total row. A column
 // holding a value too large for exact sums is summed by the default rule.
 // A cell that is not an amount raises the conversion error; the columns

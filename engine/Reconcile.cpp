@@ -2,9 +2,10 @@
 
 #include "engine/AgentList.h"
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ExactShares.h"
 #include "engine/SplitGrid.h"
+#include "engine/SplitRules.h"
 
 #include <cmath>
 
@@ -30,6 +31,14 @@ bool addExact(Decimal &sum, Decimal value)
     sum.units += value.units;
     const ExactShares::Units limit = ExactShares::maxUnits();
     return sum.units <= limit && sum.units >= -limit;
+}
+
+int setSum(const SplitRules &rules, int n)
+{
+    int sum = 0;
+    for (int p = 1; p <= n; ++p)
+        sum += rules.percentage(n, p);
+    return sum;
 }
 
 QString plural(int n, const char *one, const char *many)
@@ -65,13 +74,13 @@ QString ReasonText(const Line &line)
     return {};
 }
 
-Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const Rules &rules)
+Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const SplitRules &rules,
+             QStringView decimal)
 {
     Report report;
     for (int c = 2; c < grid.ColCount(); ++c)
         report.agents += !grid.cell(c, 0).isEmpty();
 
-    const QStringView decimal = rules.decimal;
     long double total = 0;
     const int lastData = grid.RowCount() - 3;
     for (int r = 1; r <= lastData; ++r) {
@@ -126,7 +135,8 @@ Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const Ru
             line.reason = Reason::MoreThanFive;
         else if (written < n)
             line.reason = Reason::NotYetSplit;
-        else if (n >= 2 && rules.setSums[size_t(n - 2)] != 100)
+        else if (n >= MinSplitAgents && n <= MaxSplitAgents
+                 && (rules.exactShares ? setSum(rules, n) == 0 : setSum(rules, n) != FullPercentageSum))
             line.reason = Reason::PercentageSet;
         else
             line.reason = Reason::Rounding;

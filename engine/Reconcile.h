@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
 #include <vector>
 
 class SplitGrid;
+struct SplitRules;
 
 // Which data lines of the grid are not fully divided: the shares written on
 // a line do not add up to its amount.
@@ -41,14 +41,6 @@ struct Report
     int count(Reason reason) const;
 };
 
-struct Rules
-{
-    QString separator = QStringLiteral("&");
-    QString decimal = QStringLiteral(".");
-    // Sum of the stored percentages for 2, 3, 4 and 5 agents.
-    std::array<int, 4> setSums{100, 99, 100, 100};
-};
-
 // "rounding", "three-agent set" (likewise two-, four-, five-), "more than
 // five agents", "not yet split".
 QString ReasonText(const Line &line);
@@ -59,8 +51,12 @@ QString ReasonText(const Line &line);
 // decided on the exact decimal values of its texts (so 0.1 + 0.2 adds up to
 // 0.3). inputLines gives the import line of each data row (row r -> entry
 // r - 1); rows without an entry use their row number. A text that is not an
-// amount raises the conversion error.
-Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const Rules &rules);
+// amount raises the conversion error. rules give the separator (to count a
+// line's agents) and the percentage sets (a set for n agents that does not
+// sum to 100 is the reason for its lines, unless rules.exactShares); decimal
+// is the decimal mark of the grid's amounts.
+Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const SplitRules &rules,
+             QStringView decimal);
 
 // One line per reported data line: input line, agents, amount, shares,
 // difference, reason (tab-separated), then

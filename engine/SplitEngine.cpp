@@ -4,6 +4,7 @@
 #include "common/FoldAZ.h"
 #include "common/Lines.h"
 #include "engine/AgentList.h"
+#include "engine/ExactShares.h"
 
 #include <QCollator>
 #include <QHash>
@@ -327,7 +328,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
             m_grid.setCell(m_index.columns[size_t(begin)], row, m_totals[i]);
     }
 
-    CalculateTotals();
+    CalculateTotals(rules);
     AutoSizeColumns();
 }
 
@@ -376,6 +377,7 @@ void SplitEngine::CalculateAllSplits(const SplitRules &rules)
             continue;
         bool haveAmount = false;
         double amount = 0;
+        std::vector<QString> exact;  // the line's shares with exact shares
         for (int p = 0; p < n; ++p) {
             const int column = index.columns[size_t(begin + p)];
             if (column < 0)
@@ -383,6 +385,12 @@ void SplitEngine::CalculateAllSplits(const SplitRules &rules)
             if (!haveAmount) {
                 amount = static_cast<double>(ParseAmount(m_totals[i], decimal));
                 haveAmount = true;
+                if (rules.exactShares)
+                    exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
+            }
+            if (rules.exactShares) {
+                m_grid.setCell(column, i + 1, exact[size_t(p)]);
+                continue;
             }
             double percentage = rules.percentage(n, p + 1);
             if (n == 3)
@@ -411,6 +419,7 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
 
     bool haveAmount = false;
     double amount = 0;
+    std::vector<QString> exact;  // the row's shares with exact shares
     for (int c = 2; c < m_grid.ColCount(); ++c) {
         const QString &name = m_grid.cell(c, 0);
         if (name.isEmpty())
@@ -425,6 +434,12 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
         if (!haveAmount) {
             amount = static_cast<double>(ParseAmount(m_grid.cell(1, r), m_format.decimal));
             haveAmount = true;
+            if (rules.exactShares)
+                exact = ExactShares::ShareTexts(m_grid.cell(1, r), m_format.decimal, rules, n);
+        }
+        if (rules.exactShares) {
+            m_grid.setCell(c, r, exact[size_t(place - 1)]);
+            continue;
         }
         const double percentage = rules.percentage(n, place);
         const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
@@ -439,6 +454,14 @@ bool SplitEngine::HasAgentRows(int n, const SplitRules &rules) const
         if (index.offsets[i + 1] - index.offsets[i] == n)
             return true;
     return false;
+}
+
+void SplitEngine::CalculateTotals(const SplitRules &rules)
+{
+    if (rules.exactShares)
+        ExactShares::CalculateTotals(m_grid, m_format.decimal);
+    else
+        CalculateTotals();
 }
 
 void SplitEngine::CalculateTotals()

@@ -42,7 +42,8 @@ public:
     void BuildGrid(QStringView text, const SplitRules &rules);
 
     // Global split of every data line with the rules' percentages, then
-    // FixTrailingPoints. Does not sum.
+    // FixTrailingPoints. Does not sum. With rules.exactShares the shares of
+    // each line add up to its amount (ExactShares::ShareTexts).
     void CalculateAllSplits(const SplitRules &rules);
     // Split of the current cell's row, read from the grid's own cells.
     void CalculateSplitRow(const SplitRules &rules);
@@ -55,6 +56,8 @@ public:
 
     // Sums the data rows of columns 1.. into the Grand Total row.
     void CalculateTotals();
+    // The same, summed exactly when rules.exactShares (ExactShares::CalculateTotals).
+    void CalculateTotals(const SplitRules &rules);
     // Completes amount texts that end in their first '.' with "0".
     void FixTrailingPoints();
 

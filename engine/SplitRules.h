@@ -33,6 +33,10 @@ struct SplitRules
     // percentages[n][p - 1]: place p (1-based) on a line of n agents; all 0
     // until set (TSettings::splitRules() fills in the stored table).
     std::array<std::array<quint8, MaxSplitAgents>, MaxSplitAgents + 1> percentages{};
+    // Exact shares: each line's percentages are weights, its shares add up
+    // to its amount exactly (see engine/ExactShares.h), no three-agent
+    // adjustment, and the column totals are exact. Off by default.
+    bool exactShares = false;
 
     // Percentage of place p on a line of n agents; 0 outside the table.
     quint8 percentage(int n, int p) const

@@ -1,7 +1,7 @@
 #include "export/CsvWriter.h"
 
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitGrid.h"
 
 #include <QFileInfo>

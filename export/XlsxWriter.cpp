@@ -1,7 +1,7 @@
 #include "export/XlsxWriter.h"
 
 #include "engine/Amount.h"
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitGrid.h"
 
 #include <QDir>

@@ -91,6 +91,7 @@ SplitRules TSettings::splitRules() const
     for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n)
         for (int p = 1; p <= n; ++p)
             rules.setPercentage(n, p, percentage(n, p));
+    rules.exactShares = ExactShares;
     return rules;
 }
 

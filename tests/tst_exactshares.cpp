@@ -1,4 +1,4 @@
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ExactShares.h"
 #include "engine/Reconcile.h"
 #include "engine/SplitEngine.h"
@@ -25,13 +25,11 @@ void setDefaults(TSettings &s)
     s.FiveAgents_Per1 = s.FiveAgents_Per2 = s.FiveAgents_Per3 = s.FiveAgents_Per4 = s.FiveAgents_Per5 = 20;
 }
 
-ExactShares::Weights weightsOf(const TSettings &s)
+SplitRules exactRules(const TSettings &s)
 {
-    ExactShares::Weights w;
-    for (int n = 2; n <= 5; ++n)
-        for (int p = 1; p <= n; ++p)
-            w.setWeight(n, p, s.percentage(n, p));
-    return w;
+    SplitRules rules = s.splitRules();
+    rules.exactShares = true;
+    return rules;
 }
 
 // The share texts of data row `row`, in the order of the line's agents.
@@ -70,7 +68,7 @@ private Q_SLOTS:
     {
         settings = TSettings();
         setDefaults(settings);
-        engine = std::make_unique<SplitEngine>(settings);
+        engine = std::make_unique<SplitEngine>();
     }
 
     void parseDecimal_data()
@@ -231,18 +229,18 @@ private Q_SLOTS:
             for (int p = 1; p <= n; ++p)
                 settings.setPercentage(n, p, values[p - 1].toInt());
         }
-        engine->BuildGrid(line);
-        engine->CalculateAllSplits();
+        engine->BuildGrid(line, settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(sharesOfRow(engine->grid(), 1), defaultShares);
 
-        engine->BuildGrid(line);
-        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        engine->BuildGrid(line, settings.splitRules());
+        engine->CalculateAllSplits(exactRules(settings));
         QCOMPARE(sharesOfRow(engine->grid(), 1), exactShares);
 
         // The row split gives the same exact shares.
-        engine->BuildGrid(line);
+        engine->BuildGrid(line, settings.splitRules());
         engine->grid().setCurrent(2, 1);
-        ExactShares::CalculateSplitRow(*engine, weightsOf(settings), settings.AgentsSeparator);
+        engine->CalculateSplitRow(exactRules(settings));
         QCOMPARE(sharesOfRow(engine->grid(), 1), exactShares);
     }
 
@@ -296,11 +294,11 @@ private Q_SLOTS:
 
     void badAmountRaisesTheConversionError()
     {
-        engine->BuildGrid(u"A & B total 10");
+        engine->BuildGrid(u"A & B total 10", settings.splitRules());
         engine->grid().setCell(1, 1, QStringLiteral("ten"));
         engine->grid().setCurrent(2, 1);
         try {
-            ExactShares::CalculateSplitRow(*engine, weightsOf(settings), settings.AgentsSeparator);
+            engine->CalculateSplitRow(exactRules(settings));
             QFAIL("no error raised");
         } catch (const QvError &e) {
             QCOMPARE(e.message(), QStringLiteral("'ten' is not a valid floating point value"));
@@ -311,8 +309,8 @@ private Q_SLOTS:
     void hugeAmountFallsBackToCents()
     {
         // Beyond whole units: the weights still apply, rounded to cents.
-        engine->BuildGrid(u"A & B total 1e40");
-        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        engine->BuildGrid(u"A & B total 1e40", settings.splitRules());
+        engine->CalculateAllSplits(exactRules(settings));
         QCOMPARE(sharesOfRow(engine->grid(), 1), (QStringList{"5E39", "5E39"}));
     }
 
@@ -348,8 +346,8 @@ private Q_SLOTS:
             }
             text += pick.mid(0, n).join(QStringLiteral(" & ")) + QStringLiteral(" total ") + amount + u'\n';
         }
-        engine->BuildGrid(text);
-        ExactShares::CalculateAllSplits(*engine, weightsOf(settings), settings.AgentsSeparator);
+        engine->BuildGrid(text, settings.splitRules());
+        engine->CalculateAllSplits(exactRules(settings));
         const SplitGrid &g = engine->grid();
         for (int r = 1; r <= lines; ++r) {
             const QStringList shares = sharesOfRow(g, r);
@@ -384,8 +382,7 @@ private Q_SLOTS:
             QVERIFY2(sum == a.units, qPrintable(QStringLiteral("row %1: %2 shares %3").arg(r).arg(g.cell(1, r), shares.join(u' '))));
         }
         // The report agrees: only the lines of six or more agents are left.
-        Reconcile::Rules rules;
-        const Reconcile::Report report = Reconcile::Build(g, engine->InputLines(), rules);
+        const Reconcile::Report report = Reconcile::Build(g, engine->InputLines(), exactRules(settings), u".");
         QVERIFY(!report.lines.empty());
         QCOMPARE(report.count(Reconcile::Reason::MoreThanFive), int(report.lines.size()));
     }
@@ -403,7 +400,7 @@ private Q_SLOTS:
             g.setCell(2, r, tenth);
         }
         g.setCell(2, 5, QString());
-        ExactShares::CalculateTotals(g, u".");
+        engine->CalculateTotals(exactRules(settings));
         QCOMPARE(g.cell(1, lines + 2), QStringLiteral("100000"));
         QCOMPARE(g.cell(2, lines + 2), QStringLiteral("99999.9"));
         engine->CalculateTotals();

@@ -1,4 +1,4 @@
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/ExactShares.h"
 #include "engine/Reconcile.h"
 #include "engine/SplitEngine.h"
@@ -17,20 +17,6 @@ void setDefaults(TSettings &s)
     s.ThreeAgents_Per1 = s.ThreeAgents_Per2 = s.ThreeAgents_Per3 = 33;
     s.FourAgents_Per1 = s.FourAgents_Per2 = s.FourAgents_Per3 = s.FourAgents_Per4 = 25;
     s.FiveAgents_Per1 = s.FiveAgents_Per2 = s.FiveAgents_Per3 = s.FiveAgents_Per4 = s.FiveAgents_Per5 = 20;
-}
-
-Reconcile::Rules rulesOf(const TSettings &s)
-{
-    Reconcile::Rules rules;
-    rules.separator = s.AgentsSeparator;
-    rules.decimal = QStringLiteral(".");
-    for (int n = 2; n <= 5; ++n) {
-        int sum = 0;
-        for (int p = 1; p <= n; ++p)
-            sum += s.percentage(n, p);
-        rules.setSums[size_t(n - 2)] = sum;
-    }
-    return rules;
 }
 
 // "input|agents|amount|shares|difference|reason" per reported line.
@@ -54,7 +40,7 @@ private:
     std::unique_ptr<SplitEngine> engine;
     Reconcile::Report report()
     {
-        return Reconcile::Build(engine->grid(), engine->InputLines(), rulesOf(settings));
+        return Reconcile::Build(engine->grid(), engine->InputLines(), settings.splitRules(), u".");
     }
 
 private Q_SLOTS:
@@ -64,7 +50,7 @@ private Q_SLOTS:
     {
         settings = TSettings();
         setDefaults(settings);
-        engine = std::make_unique<SplitEngine>(settings);
+        engine = std::make_unique<SplitEngine>();
     }
 
     // One line of a split grid: reported or not, and why.
@@ -106,9 +92,9 @@ private Q_SLOTS:
             for (int p = 1; p <= n; ++p)
                 settings.setPercentage(n, p, values[p - 1].toInt());
         }
-        engine->BuildGrid(line);
+        engine->BuildGrid(line, settings.splitRules());
         if (split) {
-            engine->CalculateAllSplits();
+            engine->CalculateAllSplits(settings.splitRules());
             engine->CalculateTotals();
         }
         const Reconcile::Report r = report();
@@ -120,9 +106,9 @@ private Q_SLOTS:
     void rowSplitOfTheThreeAgentSet()
     {
         // The row split uses 33 % each (99 % in all) and two decimals.
-        engine->BuildGrid(u"A & B & C total 250");
+        engine->BuildGrid(u"A & B & C total 250", settings.splitRules());
         engine->grid().setCurrent(2, 1);
-        engine->CalculateSplitRow();
+        engine->CalculateSplitRow(settings.splitRules());
         QCOMPARE(linesOf(report()), QStringList{"1|A & B & C|250|247.5|2.5|three-agent set"});
     }
 
@@ -130,8 +116,8 @@ private Q_SLOTS:
     {
         // A hand-edited settings file may hold a two-agent set of 90 %.
         settings.TwoAgents_Per1 = 40;
-        engine->BuildGrid(u"A & B total 100");
-        engine->CalculateAllSplits();
+        engine->BuildGrid(u"A & B total 100", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(linesOf(report()), QStringList{"1|A & B|100|90|10|two-agent set"});
     }
 
@@ -146,8 +132,8 @@ private Q_SLOTS:
                           u"   \n"
                           u"Ann & Bob & Cy & Dee & Eve & Fay total 120.50\n"
                           u"Bob & Dee total 0.05\n"
-                          u"Ann & Bob & Cy total 1000\n");
-        engine->CalculateAllSplits();
+                          u"Ann & Bob & Cy total 1000\n", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
         const Reconcile::Report r = report();
         QCOMPARE(r.dataLines, 6);
@@ -183,12 +169,9 @@ private Q_SLOTS:
         QCOMPARE(Reconcile::NextRow(r, 1), 2);
 
         // With exact shares only the line of six agents is left.
-        engine->BuildGrid(u"Ann & Bob & Cy total 100\nAnn & Bob & Cy & Dee & Eve & Fay total 120.50\n");
-        ExactShares::Weights w;
-        for (int n = 2; n <= 5; ++n)
-            for (int p = 1; p <= n; ++p)
-                w.setWeight(n, p, settings.percentage(n, p));
-        ExactShares::CalculateAllSplits(*engine, w, settings.AgentsSeparator);
+        engine->BuildGrid(u"Ann & Bob & Cy total 100\nAnn & Bob & Cy & Dee & Eve & Fay total 120.50\n", settings.splitRules());
+        settings.ExactShares = true;
+        engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(linesOf(report()), QStringList{"2|Ann & Bob & Cy & Dee & Eve & Fay|120.50|0|120.5|more than five agents"});
     }
 
@@ -214,15 +197,15 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, split);
         QFETCH(QString, expected);
-        engine->BuildGrid(text);
+        engine->BuildGrid(text, settings.splitRules());
         if (split)
-            engine->CalculateAllSplits();
+            engine->CalculateAllSplits(settings.splitRules());
         QCOMPARE(Reconcile::StatusText(report()), expected);
     }
 
     void clearedGridHasNothing()
     {
-        engine->BuildGrid(u"A & B total 10");
+        engine->BuildGrid(u"A & B total 10", settings.splitRules());
         engine->ClearLists();
         engine->ClearGrid();
         const Reconcile::Report r = report();
@@ -235,15 +218,15 @@ private Q_SLOTS:
 
     void rowsWithoutInputLinesUseTheirRow()
     {
-        engine->BuildGrid(u"\n\nA & B total 10");
+        engine->BuildGrid(u"\n\nA & B total 10", settings.splitRules());
         QCOMPARE(engine->InputLines(), (std::vector<int>{3}));
-        QCOMPARE(linesOf(Reconcile::Build(engine->grid(), {}, rulesOf(settings))),
+        QCOMPARE(linesOf(Reconcile::Build(engine->grid(), {}, settings.splitRules(), u".")),
                  QStringList{"1|A & B|10|0|10|not yet split"});
     }
 
     void unreadableShareRaisesTheConversionError()
     {
-        engine->BuildGrid(u"A & B total 10");
+        engine->BuildGrid(u"A & B total 10", settings.splitRules());
         engine->grid().setCell(2, 1, QStringLiteral("5,0"));
         try {
             report();
@@ -256,12 +239,10 @@ private Q_SLOTS:
     void commaDecimalMark()
     {
         NumberFormat::setOverride(NumberFormat{QStringLiteral(","), QStringLiteral(".")});
-        auto local = std::make_unique<SplitEngine>(settings);
-        local->BuildGrid(u"A & B total 0,05");
-        local->CalculateAllSplits();
-        Reconcile::Rules rules = rulesOf(settings);
-        rules.decimal = QStringLiteral(",");
-        const Reconcile::Report r = Reconcile::Build(local->grid(), local->InputLines(), rules);
+        auto local = std::make_unique<SplitEngine>();
+        local->BuildGrid(u"A & B total 0,05", settings.splitRules());
+        local->CalculateAllSplits(settings.splitRules());
+        const Reconcile::Report r = Reconcile::Build(local->grid(), local->InputLines(), settings.splitRules(), u",");
         NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
         QCOMPARE(linesOf(r), QStringList{"1|A & B|0,05|0,06|-0,01|rounding"});
     }

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "ZipEntries.h"
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitEngine.h"
 #include "export/CsvWriter.h"
 #include "export/XlsxWriter.h"
@@ -103,9 +103,9 @@ private Q_SLOTS:
     {
         settings = TSettings();
         setDefaults(settings);
-        engine = std::make_unique<SplitEngine>(settings);
-        engine->BuildGrid(kMonthEnd);
-        engine->CalculateAllSplits();
+        engine = std::make_unique<SplitEngine>();
+        engine->BuildGrid(kMonthEnd, settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
     }
 
@@ -157,8 +157,8 @@ private Q_SLOTS:
 
     void csvWholeGrid()
     {
-        engine->BuildGrid(u"Ann & =Bob total 10\n-x total 5.5");
-        engine->CalculateAllSplits();
+        engine->BuildGrid(u"Ann & =Bob total 10\n-x total 5.5", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
