@@ -1,6 +1,7 @@
 // Runs the real quorvane-split executable in a temporary folder.
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
@@ -63,18 +64,8 @@ private:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static void writeFile(const QString &fileName, const QByteArray &bytes)
-    {
-        QFile file(fileName);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(fileName));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-    static QByteArray readFile(const QString &fileName)
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-        return file.readAll();
-    }
+    // A missing file reads as "<missing>", never as an empty one.
+    static QByteArray readFile(const QString &fileName) { return ::readFile(fileName, "<missing>"); }
 
     // Runs the tool with the default settings file unless args name one;
     // prepare may redirect the tool's streams or set up its process.
@@ -124,8 +115,8 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(QStringLiteral(QV_SPLIT_PATH)), QV_SPLIT_PATH);
         m_defaultIni = path(QStringLiteral("default.ini"));
         m_slashIni = path(QStringLiteral("slash.ini"));
-        writeFile(m_defaultIni, "[Settings]\n");
-        writeFile(m_slashIni, "[Other]\nKey=1\n[Settings]\nAgentsSeparator=/\nTwoAgents_Per1=60\nTwoAgents_Per2=40\n");
+        QVERIFY(writeFile(m_defaultIni, "[Settings]\n"));
+        QVERIFY(writeFile(m_slashIni, "[Other]\nKey=1\n[Settings]\nAgentsSeparator=/\nTwoAgents_Per1=60\nTwoAgents_Per2=40\n"));
     }
 
     // Formats, split modes, settings and one-off percentages, on a file and
@@ -205,7 +196,7 @@ private Q_SLOTS:
 
         QByteArray stdinData;
         if (via == u"file") {
-            writeFile(path("input.txt"), input);
+            QVERIFY(writeFile(path("input.txt"), input));
             args << path("input.txt");
         } else {
             stdinData = input;
@@ -247,7 +238,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QStringList, extra);
         QFETCH(QByteArray, expected);
-        writeFile(path(name), "old contents\n");
+        QVERIFY(writeFile(path(name), "old contents\n"));
         const Result r = run(QStringList{option, path(name)} + extra, "Ann total 5\n");
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.code, 0);
@@ -273,7 +264,7 @@ private Q_SLOTS:
         const QByteArray expected = buffer.data();
         QVERIFY(expected.startsWith(QByteArray("\x09\x08", 2)));  // BOF
 
-        writeFile(path("input.txt"), input);
+        QVERIFY(writeFile(path("input.txt"), input));
         Result r = run({"-o", path("grid.xls"), path("input.txt")});
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.code, 0);
@@ -347,7 +338,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, input);
         QFETCH(QString, message);
-        writeFile(path("input.txt"), input);
+        QVERIFY(writeFile(path("input.txt"), input));
         const auto check = [&](const Result &r) {
             QCOMPARE(r.code, 1);
             const QString err = QString::fromUtf8(r.err).trimmed();
@@ -365,8 +356,8 @@ private Q_SLOTS:
             QCOMPARE(dirEntries(), before);
         }
         // An existing output file is left as it was.
-        writeFile(path("old.xls"), "previous spreadsheet");
-        writeFile(path("old.tsv"), "previous text");
+        QVERIFY(writeFile(path("old.xls"), "previous spreadsheet"));
+        QVERIFY(writeFile(path("old.tsv"), "previous text"));
         check(run({"-o", path("old.xls"), path("input.txt")}));
         check(run({"--format", "totals", "-o", path("old.tsv")}, input));
         QCOMPARE(readFile(path("old.xls")), QByteArray("previous spreadsheet"));
@@ -402,8 +393,8 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile()
     {
         QFETCH(QString, name);
-        writeFile(path(name), "previous contents");
-        writeFile(path("input.txt"), SampleInput);
+        QVERIFY(writeFile(path(name), "previous contents"));
+        QVERIFY(writeFile(path("input.txt"), SampleInput));
         const QStringList before = dirEntries();
         QStringList args{"-o", path(name), path("input.txt")};
         if (name.endsWith(u".txt"))

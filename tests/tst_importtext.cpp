@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "common/Cp1252.h"
 #include "common/Error.h"
 #include "common/Lines.h"
@@ -140,10 +141,7 @@ void TestImportText::loadFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("data.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    QVERIFY(writeFile(path, bytes));
     QCOMPARE(SplitLines(LoadImportFile(path)), lines);
 }
 
@@ -151,9 +149,7 @@ void TestImportText::loadEmptyFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    QVERIFY(writeFile(path));
     QCOMPARE(LoadImportFile(path), QString());
     QVERIFY(SplitLines(LoadImportFile(path)).isEmpty());
 }

@@ -160,11 +160,7 @@ void TestXls::cp1252Encode()
 
 void TestXls::replacesExistingFile()
 {
-    {
-        QFile f(xlsPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, 'z'));
-    }
+    QVERIFY(writeFile(xlsPath(), QByteArray(5000, 'z')));
     const SplitGrid g = makeGrid(1, 1);
     QVERIFY(SaveGridAsXls(g, xlsPath()));
     QCOMPARE(readFile(xlsPath()), kBof + label(0, 0, {}) + kEof);
@@ -246,10 +242,7 @@ void TestXls::cannotCreate_data()
 void TestXls::cannotCreate()
 {
     QFETCH(QString, relative);
-    {
-        QFile f(m_dir->filePath(QStringLiteral("plain")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("plain"))));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     const QString path = m_dir->filePath(relative);
     const SplitGrid g = makeGrid(2, 2);
@@ -269,11 +262,7 @@ void TestXls::cannotCreate()
 void TestXls::writeFailureKeepsOldFile()
 {
     const QByteArray old(100, 'o');
-    {
-        QFile f(xlsPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    QVERIFY(writeFile(xlsPath(), old));
     SplitGrid g = makeGrid(10, 100);
     g.setCell(1, 1, QStringLiteral("data"));
     {
