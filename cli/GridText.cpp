@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QStringEncoder>
 
 namespace GridText {
 
@@ -128,20 +129,24 @@ bool DeviceSink::write(const QByteArray &bytes)
 
 void appendUtf8(QByteArray &out, QStringView text)
 {
+    // ASCII, the usual cell, is copied byte by byte: cheaper for a short text
+    // than setting up an encoder. The encoder takes over at the first
+    // character beyond ASCII.
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
     const qsizetype start = out.size();
     out.resize(start + n);
     char *dst = out.data() + start;
-    for (; i < n; ++i) {
-        const char16_t ch = p[i];
-        if (ch >= 0x80) break;
-        dst[i] = char(ch);
-    }
-    if (i == n) return;
-    out.resize(start + i);
-    out.append(text.mid(i).toUtf8());
+    qsizetype i = 0;
+    for (; i < n && p[i] < 0x80; ++i)
+        dst[i] = char(p[i]);
+    if (i == n)
+        return;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QStringView rest = text.sliced(i);
+    out.resize(start + i + utf8.requiredSpace(rest.size()));
+    const char *end = utf8.appendToBuffer(out.data() + start + i, rest);
+    out.truncate(end - out.constData());
 }
 
 void appendCsvField(QByteArray &out, QStringView text)
@@ -184,7 +189,7 @@ bool writeCsv(const SplitGrid &grid, Sink &sink)
 bool writeTotals(const SplitGrid &grid, Sink &sink)
 {
     QByteArray out;
-    const int last = grid.RowCount() - 1;
+    const int last = grid.totalsRow();
     for (int c = 1; c < grid.ColCount(); ++c) {
         appendUtf8(out, grid.cell(c, 0));
         out.append('\t');

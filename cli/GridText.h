@@ -50,7 +50,7 @@ bool writeCsv(const SplitGrid &grid, Sink &sink);
 // One line per column from 1 on: the header text, a tab, the Grand Total cell.
 bool writeTotals(const SplitGrid &grid, Sink &sink);
 
-// Appends text as UTF-8 (fast path for ASCII).
+// Appends text as UTF-8.
 void appendUtf8(QByteArray &out, QStringView text);
 // Appends a CSV field, quoted when needed.
 void appendCsvField(QByteArray &out, QStringView text);

@@ -180,12 +180,7 @@ double RoundToDecimals(double x, int decimals)
     const double f = decimals == 1 ? 0.1 : 0.01;
     const long double q = static_cast<long double>(x) / static_cast<long double>(f);
     // Nearest whole number, ties to even (the default rounding mode).
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    long double m;
-    __asm__("frndint" : "=t"(m) : "0"(q));
-#else
-    const long double m = std::nearbyintl(q);
-#endif
+    const long double m = std::rintl(q);
     return static_cast<double>(m * static_cast<long double>(f));
 }
 

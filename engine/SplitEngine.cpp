@@ -473,7 +473,7 @@ void SplitEngine::CalculateTotals()
     std::vector<double> sums(size_t(cols), 0.0);
     int failColumn = cols;
     QString failText;
-    // Row by row: each column's cells are still added in row order.
+    // Walked row by row, so each column adds its cells in row order.
     for (int r = 1; r <= lastData; ++r) {
         m_grid.forEachInRow(r, [&](int c, const QString &text) {
             if (c < 1 || c >= failColumn)

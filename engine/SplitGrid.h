@@ -50,7 +50,6 @@ public:
 
     int colWidth(int col) const { return m_widths[size_t(col)]; }
     void setColWidth(int col, int width);
-    int rowHeight(int /*row*/) const { return RowHeight; }
 
     // Current cell; always column >= 1 and row >= 1 (when the grid has them).
     int Col() const { return m_col; }

@@ -79,6 +79,12 @@ private Q_SLOTS:
         QCOMPARE(engine->Agents(), (QStringList{"ann", "Bob", "Cy"}));
         QCOMPARE(engine->Totals(), (QStringList{"1250.00", "300", "20"}));
         QCOMPARE(engine->AgentLists(), (QStringList{"ann & Bob", "Bob", "Cy&ANN"}));
+        // The named rows of the layout.
+        QCOMPARE(grid().lastDataRow(), 3);
+        QCOMPARE(grid().agentsRow(), 4);
+        QCOMPARE(grid().totalsRow(), 5);
+        QCOMPARE(grid().cell(0, grid().totalsRow()), QStringLiteral("Grand Total"));
+        QCOMPARE(grid().cell(1, grid().agentsRow()), QStringLiteral("Total"));
     }
 
     void importOfNoLines_data()
@@ -92,6 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         engine->BuildGrid(text, settings.splitRules());
         QCOMPARE(dump(grid()), (QStringList{"Agent|Total", "|Total", "Grand Total|0"}));
+        QCOMPARE(grid().lastDataRow(), 0);  // no data rows
     }
 
     void lineBreaksAndCase()
@@ -103,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(grid().cell(2, 2), QStringLiteral("7"));
         QCOMPARE(grid().cell(3, 3), QStringLiteral("5"));
         QCOMPARE(grid().cell(3, 4), QStringLiteral("7"));
-        QCOMPARE(grid().cell(3, grid().RowCount() - 1), QStringLiteral("12"));
+        QCOMPARE(grid().cell(3, grid().totalsRow()), QStringLiteral("12"));
     }
 
     void keyword_data()
@@ -391,7 +398,7 @@ private Q_SLOTS:
         } catch (const QvError &e) {
             QCOMPARE(e.message(), QStringLiteral("'?\?' is not a valid floating point value"));
         }
-        const int last = grid().RowCount() - 1;
+        const int last = grid().totalsRow();
         QCOMPARE(grid().cell(1, last), QStringLiteral("21"));  // before the failing column: new
         QCOMPARE(grid().cell(2, last), QStringLiteral("4"));   // failing column: old
         QCOMPARE(grid().cell(3, last), QStringLiteral("6"));   // after: old
@@ -433,7 +440,7 @@ private Q_SLOTS:
         engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
         QCOMPARE(grid().cell(2, 1), QStringLiteral("617,25"));
-        QCOMPARE(grid().cell(2, grid().RowCount() - 1), QStringLiteral("742,25"));
+        QCOMPARE(grid().cell(2, grid().totalsRow()), QStringLiteral("742,25"));
     }
 };
 
