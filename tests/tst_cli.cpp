@@ -471,7 +471,7 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(bool, viaStdin);
         const QByteArray data = "Ann & Bob total 100\n";
-        writeFile(path("data.txt"), data);
+        QVERIFY(writeFile(path("data.txt"), data));
         QFile::remove(path("link.txt"));
         QFile::remove(path("hard.txt"));
         QVERIFY(QFile::link(path("data.txt"), path("link.txt")));
@@ -526,7 +526,7 @@ private Q_SLOTS:
         struct stat before {};
         QCOMPARE(::stat(nodeName.constData(), &before), 0);
 
-        writeFile(path("input.txt"), SampleInput);
+        QVERIFY(writeFile(path("input.txt"), SampleInput));
         QProcess process;
         process.start(QStringLiteral(QV_SPLIT_PATH),
                       QStringList{"--settings", m_defaultIni, "-o", node, path("input.txt")} + extra);
@@ -591,9 +591,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, target);
-        writeFile(path("input.txt"), QByteArray("Ann & Bob total 1,250.00\n").repeated(40));
+        QVERIFY(writeFile(path("input.txt"), QByteArray("Ann & Bob total 1,250.00\n").repeated(40)));
         const QString out = path(target == u"stdout" ? QStringLiteral("stdout.bin") : target);
-        writeFile(out, "previous contents");
+        QVERIFY(writeFile(out, "previous contents"));
         if (target != u"stdout")
             args << "-o" << out;
         args << path("input.txt");
@@ -725,9 +725,9 @@ private Q_SLOTS:
         for (int i = 0; i < 30000; ++i)
             input += "A" + QByteArray::number(i % 300) + " & B" + QByteArray::number((i * 7) % 300)
                      + " total " + QByteArray::number(i) + ".25\n";
-        writeFile(path("big-input.txt"), input);
+        QVERIFY(writeFile(path("big-input.txt"), input));
         const QString out = dir.filePath(name);
-        writeFile(out, "old file, whole");
+        QVERIFY(writeFile(out, "old file, whole"));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         QProcess process;
