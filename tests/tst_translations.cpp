@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSet>
 
 class TestTranslations : public QObject, public MainWindowFixture
 {
@@ -43,6 +44,29 @@ class TestTranslations : public QObject, public MainWindowFixture
     {
         text.remove(QLatin1Char('&'));
         return widget->fontMetrics().horizontalAdvance(text);
+    }
+
+    // Every text the window's widgets show, in construction order: captions,
+    // titles, tooltips and menu entries.
+    QStringList shownTexts() const
+    {
+        for (CaptionPanel *panel : w->findChildren<CaptionPanel *>())
+            panel->show();  // lays out the caption bars
+        QStringList texts{QStringLiteral("frmMain ") + w->windowTitle()};
+        for (QWidget *widget : w->findChildren<QWidget *>()) {
+            const QString name = widget->objectName() + QLatin1Char(' ');
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                texts << name + label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                texts << name + button->text();
+            else if (auto *group = qobject_cast<QGroupBox *>(widget))
+                texts << name + group->title();
+            if (!widget->toolTip().isEmpty())
+                texts << name + widget->toolTip();
+            for (QAction *action : widget->actions())
+                texts << name + action->text();
+        }
+        return texts;
     }
 
 private Q_SLOTS:
@@ -134,6 +158,29 @@ private Q_SLOTS:
         openIn(language);
         QWidget *widget = object == QLatin1String("frmMain") ? w.get() : child(object.toLatin1().constData());
         QCOMPARE(textOf(widget), caption);
+    }
+
+    // No text of the window stays English under the German locale, but for
+    // those that read the same in both languages.
+    void everyTextTranslated()
+    {
+        const QSet<QString> same{QStringLiteral("OK"), QStringLiteral("%"), QStringLiteral("\u00D7"),
+                                 QStringLiteral("Quorvane V1.01"), QStringLiteral("Agent 1:"), QStringLiteral("Agent 2:"),
+                                 QStringLiteral("Agent 3:"), QStringLiteral("Agent 4:"), QStringLiteral("Agent 5:")};
+        openIn(QStringLiteral("en"));
+        const QStringList english = shownTexts();
+        close();
+        openIn(QStringLiteral("de"));
+        const QStringList german = shownTexts();
+        QCOMPARE(german.size(), english.size());
+        QVERIFY(english.size() > 60);
+        QStringList untranslated;
+        for (qsizetype i = 0; i < english.size(); ++i) {
+            const QString text = english.at(i).section(QLatin1Char(' '), 1);
+            if (english.at(i) == german.at(i) && !text.isEmpty() && !same.contains(text))
+                untranslated << english.at(i);
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(", "))));
     }
 
     // The questions and messages of the workflow come in the window's language.
