@@ -2,7 +2,9 @@
 
 #include "engine/AgentList.h"
 #include "common/Error.h"
+#include "export/CsvWriter.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "settings/PercentageCheck.h"
 
 namespace {
@@ -281,19 +283,65 @@ void SplitController::storeSettings(const TSettings &values)
     }
 }
 
-QString SplitController::takeSaveGridName(const QString &chosen)
+QString SplitController::saveExtension(SaveFormat format)
+{
+    switch (format) {
+    case SaveFormat::Xlsx: return QStringLiteral(".xlsx");
+    case SaveFormat::Csv: return QStringLiteral(".csv");
+    case SaveFormat::Xls: break;
+    }
+    return QStringLiteral(".xls");
+}
+
+QString SplitController::takeSaveGridName(const QString &chosen, SaveFormat format)
 {
     if (chosen.isEmpty())
         return QString();
+    m_saveFormat = format;
     // The extension runs from the last dot, unless a folder separator comes
     // after it.
+    const QString extension = saveExtension(format);
     const qsizetype cut = qMax(chosen.lastIndexOf(QLatin1Char('.')), chosen.lastIndexOf(QLatin1Char('/')));
-    const bool isXls = cut >= 0 && chosen.at(cut) == QLatin1Char('.') && chosen.mid(cut) == QLatin1String(".xls");
-    m_saveName = isXls ? chosen : chosen + QLatin1String(".xls");
+    const bool hasIt = cut >= 0 && chosen.at(cut) == QLatin1Char('.') && chosen.mid(cut) == extension;
+    m_saveName = hasIt ? chosen : chosen + extension;
     return m_saveName;
 }
 
-void SplitController::saveGrid(const QString &fileName) const
+void SplitController::saveGrid(const QString &fileName, SaveFormat format) const
 {
-    SaveGridAsXls(m_engine.grid(), fileName);
+    switch (format) {
+    case SaveFormat::Xls:
+        SaveGridAsXls(m_engine.grid(), fileName);
+        return;
+    case SaveFormat::Xlsx:
+        SaveGridAsXlsx(m_engine.grid(), fileName, m_engine.SystemFormat().decimal);
+        return;
+    case SaveFormat::Csv:
+        SaveGridAsCsv(m_engine.grid(), fileName, m_engine.SystemFormat().decimal);
+        return;
+    }
+}
+
+Reconcile::Report SplitController::unallocated() const
+{
+    return Reconcile::Build(m_engine.grid(), m_engine.InputLines(), m_settings.splitRules(),
+                            m_engine.SystemFormat().decimal);
+}
+
+QString SplitController::statusText() const
+{
+    try {
+        return Reconcile::StatusText(unallocated());
+    } catch (const QvError &e) {
+        return e.message();
+    }
+}
+
+int SplitController::nextUnallocatedRow() const
+{
+    try {
+        return Reconcile::NextRow(unallocated(), m_engine.grid().Row());
+    } catch (const QvError &) {
+        return 0;
+    }
 }

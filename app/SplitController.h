@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Reconcile.h"
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
@@ -94,13 +95,33 @@ public:
     // the percentages typed for the split still to come stay in use.
     void storeSettings(const TSettings &values);
 
-    // "Save Grid": the name the dialog offers (the last one chosen), and the
-    // file a chosen name is written to (".xls" added unless the name ends in
-    // it); the name is remembered either way. Empty chosen: nothing.
+    // "Save Grid" formats: the spreadsheet file (.xls, the default), an Excel
+    // workbook with number cells (.xlsx), CSV (.csv).
+    enum class SaveFormat { Xls, Xlsx, Csv };
+    // The extension a format's files end in: ".xls", ".xlsx", ".csv".
+    static QString saveExtension(SaveFormat format);
+
+    // "Save Grid": the name the dialog offers (the last one chosen) and the
+    // format last chosen, and the file a chosen name is written to (the
+    // format's extension added unless the name ends in it, letter case
+    // included); name and format are remembered either way. Empty chosen:
+    // nothing.
     const QString &saveGridName() const { return m_saveName; }
-    QString takeSaveGridName(const QString &chosen);
-    // Writes the grid; throws QvError.
-    void saveGrid(const QString &fileName) const;
+    SaveFormat saveGridFormat() const { return m_saveFormat; }
+    QString takeSaveGridName(const QString &chosen, SaveFormat format = SaveFormat::Xls);
+    // Writes the grid in the format; throws QvError.
+    void saveGrid(const QString &fileName, SaveFormat format = SaveFormat::Xls) const;
+
+    // The data lines whose shares do not add up to their amounts, with the
+    // totals (engine/Reconcile.h). Throws QvError for a cell that is no amount.
+    Reconcile::Report unallocated() const;
+    // The status line under the grid ("140 lines · 12 agents · unallocated
+    // 217.86 on 43 lines (3 name more than 5 agents)"); the error text when a
+    // cell is no amount.
+    QString statusText() const;
+    // The row of the next such line after the current cell's, wrapping round
+    // to the first; 0 when every line adds up.
+    int nextUnallocatedRow() const;
 
     // The settings written when the window closes: those held before a
     // running chain of popups, else the ones in use. Throws QvError.
@@ -124,4 +145,5 @@ private:
     unsigned m_typedCounts = 0;  // bit n: the chain stored typed values for n agents
     Question m_question = Question::None;
     QString m_saveName;
+    SaveFormat m_saveFormat = SaveFormat::Xls;
 };

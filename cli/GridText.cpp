@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "engine/SplitGrid.h"
+#include "export/CsvWriter.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -75,6 +76,8 @@ bool parseFormat(const QString &name, Format &format)
     if (n == u"tsv") format = Format::Tsv;
     else if (n == u"csv") format = Format::Csv;
     else if (n == u"xls") format = Format::Xls;
+    else if (n == u"xlsx") format = Format::Xlsx;
+    else if (n == u"unallocated") format = Format::Unallocated;
     else if (n == u"totals") format = Format::Totals;
     else return false;
     return true;
@@ -94,6 +97,7 @@ constexpr Extension kExtensions[] = {
     {u"tab", Format::Tsv},
     {u"csv", Format::Csv},
     {u"xls", Format::Xls},
+    {u"xlsx", Format::Xlsx},
 };
 
 } // namespace
@@ -149,41 +153,17 @@ void appendUtf8(QByteArray &out, QStringView text)
     out.truncate(end - out.constData());
 }
 
-void appendCsvField(QByteArray &out, QStringView text)
-{
-    bool quote = false;
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        appendUtf8(out, text);
-        return;
-    }
-    out.append('"');
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'"') {
-            appendUtf8(out, text.mid(from, i + 1 - from));
-            out.append('"');
-            from = i + 1;
-        }
-    }
-    appendUtf8(out, text.mid(from));
-    out.append('"');
-}
-
 bool writeTsv(const SplitGrid &grid, Sink &sink)
 {
     return writeRows(grid, sink, '\t', [](QByteArray &out, const QString &text) { appendUtf8(out, text); });
 }
 
-bool writeCsv(const SplitGrid &grid, Sink &sink)
+bool writeCsv(const SplitGrid &grid, Sink &sink, QStringView decimal)
 {
-    return writeRows(grid, sink, ',', [](QByteArray &out, const QString &text) { appendCsvField(out, text); });
+    const char separator = CsvSeparator(decimal);
+    return writeRows(grid, sink, separator, [&](QByteArray &out, const QString &text) {
+        AppendCsvCell(out, text, separator, decimal);
+    });
 }
 
 bool writeTotals(const SplitGrid &grid, Sink &sink)

@@ -9,8 +9,10 @@
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "engine/ImportText.h"
+#include "engine/Reconcile.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "settings/Settings.h"
 #include "tuning/ProcessTuning.h"
 
@@ -80,7 +82,16 @@ struct Options
     bool settingsGiven = false;  // --settings: the file must exist and be readable
     GridText::Format format = GridText::Format::Tsv;
     bool split = true;
+    bool exactShares = false;   // --exact-shares (on top of the settings file)
     std::vector<PercentageSet> percentages;
+};
+
+// What is written besides the grid: the decimal mark of its amounts and, for
+// --format unallocated, the report.
+struct OutputData
+{
+    QString decimal;
+    QByteArray report;
 };
 
 // Where the output goes. A regular file (or a new one) is replaced only once
@@ -204,45 +215,53 @@ QString readInput(const QString &input)
 }
 
 // Writes the grid as text; false when the sink refused bytes.
-bool writeText(const SplitGrid &grid, GridText::Format format, GridText::Sink &sink)
+bool writeText(const SplitGrid &grid, GridText::Format format, const OutputData &data, GridText::Sink &sink)
 {
     switch (format) {
     case GridText::Format::Tsv: return GridText::writeTsv(grid, sink);
-    case GridText::Format::Csv: return GridText::writeCsv(grid, sink);
+    case GridText::Format::Csv: return GridText::writeCsv(grid, sink, data.decimal);
     case GridText::Format::Totals: return GridText::writeTotals(grid, sink);
-    case GridText::Format::Xls: break;
+    case GridText::Format::Unallocated: return sink.write(data.report);
+    case GridText::Format::Xls:
+    case GridText::Format::Xlsx: break;
     }
     return false;
 }
 
 // Writes the grid into an open descriptor, then closes it.
-void writeToDescriptor(const SplitGrid &grid, GridText::Format format, int fd, const QString &what)
+void writeToDescriptor(const SplitGrid &grid, GridText::Format format, const OutputData &data, int fd,
+                       const QString &what)
 {
+    const auto writeBytes = [&](const char *bytes, qsizetype size) { FdIo::writeAll(fd, bytes, size, what); };
     if (format == GridText::Format::Xls) {
         CheckXlsLimits(grid);
-        WriteGridAsXls(grid, [&](const char *data, qsizetype size) { FdIo::writeAll(fd, data, size, what); });
+        WriteGridAsXls(grid, writeBytes);
+    } else if (format == GridText::Format::Xlsx) {
+        WriteGridAsXlsx(grid, data.decimal, writeBytes);
     } else {
         FdIo::FdSink sink(fd, what);  // raises on failure
-        writeText(grid, format, sink);
+        writeText(grid, format, data, sink);
     }
     FdIo::closeChecked(fd, what);
 }
 
 // Writes the grid; a regular file is replaced only once it is complete.
-void writeOutput(const SplitGrid &grid, const Options &options)
+void writeOutput(const SplitGrid &grid, const Options &options, const OutputData &data)
 {
     const OutputTarget target = outputTarget(options.output);
     switch (target.kind) {
     case OutputTarget::Descriptor:
-        writeToDescriptor(grid, options.format, target.fd, target.what);
+        writeToDescriptor(grid, options.format, data, target.fd, target.what);
         return;
     case OutputTarget::InPlace: {
         if (options.format == GridText::Format::Xls)
             CheckXlsLimits(grid);
+        if (options.format == GridText::Format::Xlsx)
+            CheckXlsxLimits(grid);
         const int fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             throw QvError(QvText::cannotCreate(target.path, FdIo::systemReason(errno)));
-        writeToDescriptor(grid, options.format, fd, target.what);
+        writeToDescriptor(grid, options.format, data, fd, target.what);
         return;
     }
     case OutputTarget::Replace:
@@ -253,11 +272,15 @@ void writeOutput(const SplitGrid &grid, const Options &options)
         SaveGridAsXls(grid, target.path);
         return;
     }
+    if (options.format == GridText::Format::Xlsx) {
+        SaveGridAsXlsx(grid, target.path, data.decimal);
+        return;
+    }
     WriteFileAtomically(
         target.path,
         [&](QIODevice &out) {
             GridText::DeviceSink sink(out);
-            return writeText(grid, options.format, sink);
+            return writeText(grid, options.format, data, sink);
         },
         [&](AtomicWriteStep step, const QSaveFile &file) {
             if (step == AtomicWriteStep::Open)
@@ -274,6 +297,8 @@ int run(const Options &options)
     settings.LoadSettings();
     for (const PercentageSet &set : options.percentages)
         applyPercentageSet(set, settings);
+    if (options.exactShares)
+        settings.ExactShares = true;
 
     auto text = std::make_unique<QString>(readInput(options.input));
     SplitEngine engine;
@@ -283,7 +308,14 @@ int run(const Options &options)
         engine.CalculateAllSplits(settings.splitRules());
         engine.CalculateTotals(settings.splitRules());
     }
-    writeOutput(engine.grid(), options);
+    OutputData data;
+    data.decimal = engine.SystemFormat().decimal;
+    if (options.format == GridText::Format::Unallocated) {
+        const Reconcile::Report report =
+            Reconcile::Build(engine.grid(), engine.InputLines(), settings.splitRules(), data.decimal);
+        data.report = Reconcile::ReportText(report).toUtf8();
+    }
+    writeOutput(engine.grid(), options, data);
     return ExitOk;
 }
 
@@ -308,9 +340,13 @@ int main(int argc, char *argv[])
         "splits every line by the stored percentages, sums the columns and writes the grid.\n"
         "\n"
         "Formats: tsv (every grid row a line, cells tab-separated), csv (comma-separated,\n"
-        "RFC 4180 quoting), xls (the spreadsheet file the window saves), totals (one line\n"
-        "per column: header, a tab, the Grand Total). Default: from the output's extension\n"
-        "(%1; none: tsv); another extension needs --format.\n"
+        "or semicolons when the decimal mark is a comma; RFC 4180 quoting; a text that\n"
+        "would run as a formula gets a leading '), xls (the spreadsheet file the window\n"
+        "saves), xlsx (Excel workbook, amounts as numbers), totals (one line per column:\n"
+        "header, a tab, the Grand Total), unallocated (each line whose shares do not add\n"
+        "up to its amount: input line, agents, amount, shares, difference, reason; then\n"
+        "\"Total unallocated\", the amount and the number of lines). Default: from the\n"
+        "output's extension (%1; none: tsv); another extension needs --format.\n"
         "\n"
         "Exit status: 0 success; 1 bad input, refused percentages or a file error (the\n"
         "message goes to standard error and no output file is created or changed);\n"
@@ -336,14 +372,19 @@ int main(int argc, char *argv[])
         QStringLiteral("K=P1,...,PK"));
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
-        QStringLiteral("Output format: tsv, csv, xls or totals."),
+        QStringLiteral("Output format: tsv, csv, xls, xlsx, totals or unallocated."),
         QStringLiteral("FORMAT"));
     const QCommandLineOption outputOption(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Write to PATH instead of standard output (- for standard output)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption exactSharesOption(
+        QStringLiteral("exact-shares"),
+        QStringLiteral("Shares that add up to each line's amount exactly (the percentages as weights, "
+                       "largest remainder; exact column totals), as the settings key ExactShares=1."));
     parser.addOption(settingsOption);
     parser.addOption(noSplitOption);
+    parser.addOption(exactSharesOption);
     parser.addOption(percentagesOption);
     parser.addOption(formatOption);
     parser.addOption(outputOption);
@@ -386,6 +427,7 @@ int main(int argc, char *argv[])
     if (options.settingsPath.isEmpty())
         return usageError(QStringLiteral("--settings needs a file name"));
     options.split = !parser.isSet(noSplitOption);
+    options.exactShares = parser.isSet(exactSharesOption);
     if (parser.isSet(outputOption)) {
         options.output = parser.value(outputOption);
         if (options.output.isEmpty())
@@ -393,7 +435,7 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(formatOption)) {
         if (!GridText::parseFormat(parser.value(formatOption), options.format))
-            return usageError(QStringLiteral("unknown format '%1' (use tsv, csv, xls or totals)")
+            return usageError(QStringLiteral("unknown format '%1' (use tsv, csv, xls, xlsx, totals or unallocated)")
                                   .arg(parser.value(formatOption)));
     } else if (!isStdio(options.output)) {
         if (!GridText::formatForPath(options.output, options.format))

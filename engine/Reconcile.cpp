@@ -91,23 +91,29 @@ Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const Sp
         ++report.dataLines;
 
         long double shares = 0;
-        Decimal exactShares;
-        bool exact = true;
         int written = 0;
         grid.forEachInRow(r, [&](int c, const QString &text) {
             if (c < 2 || text.isEmpty())
                 return;
             ++written;
             shares += readAmount(text, decimal);
-            if (exact) {
-                const auto value = ExactShares::ParseDecimal(text, decimal);
-                exact = value && addExact(exactShares, *value);
-            }
         });
         const long double amount = amountText.isEmpty() ? 0.0L : readAmount(amountText, decimal);
         const long double difference = amount - shares;
+        // Equal in extended precision: the line adds up (the common case, so
+        // the exact check below runs only on lines that may not).
+        if (difference == 0)
+            continue;
 
         bool addsUp;
+        Decimal exactShares;
+        bool exact = true;
+        grid.forEachInRow(r, [&](int c, const QString &text) {
+            if (c < 2 || text.isEmpty() || !exact)
+                return;
+            const auto value = ExactShares::ParseDecimal(text, decimal);
+            exact = value && addExact(exactShares, *value);
+        });
         const auto exactAmount = amountText.isEmpty() ? std::optional<Decimal>(Decimal{})
                                                       : ExactShares::ParseDecimal(amountText, decimal);
         if (exact && exactAmount) {

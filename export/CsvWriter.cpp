@@ -1,6 +1,7 @@
 #include "export/CsvWriter.h"
 
 #include "engine/Amount.h"
+#include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "engine/SplitGrid.h"
 
@@ -13,15 +14,8 @@ constexpr qsizetype FlushSize = 1 << 20;
 
 void writeAll(QIODevice &out, const QByteArray &bytes)
 {
-    const char *data = bytes.constData();
-    qsizetype size = bytes.size();
-    while (size > 0) {
-        const qint64 n = out.write(data, size);
-        if (n <= 0)
-            throw QvError(QvText::streamWriteError());
-        data += n;
-        size -= qsizetype(n);
-    }
+    if (!WriteAll(out, bytes))
+        throw QvError(QvText::streamWriteError());
 }
 
 void appendUtf8(QByteArray &out, QStringView text)
@@ -119,20 +113,22 @@ void WriteGridAsCsv(const SplitGrid &grid, QIODevice &out, QStringView decimal)
 bool SaveGridAsCsv(const SplitGrid &grid, const QString &fileName, QStringView decimal)
 {
     const QString fullPath = QFileInfo(fileName).absoluteFilePath();
-    QSaveFile file(fullPath);
-    // Unbuffered, so that a short write (a full disk) is seen at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
-    try {
-        WriteGridAsCsv(grid, file, decimal);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError)
-            throw QvError(QvText::cannotCreate(fullPath, file.errorString()));
-        throw QvError(QvText::streamWriteError());
-    }
+    const QString what = u'"' + fullPath + u'"';
+    WriteFileAtomically(
+        fileName,
+        [&](QIODevice &out) {
+            try {
+                WriteGridAsCsv(grid, out, decimal);
+            } catch (const QvError &) {
+                throw QvError(QvText::cannotWrite(what, out.errorString()));
+            }
+            return true;
+        },
+        [&](AtomicWriteStep step, const QSaveFile &file) {
+            if (step == AtomicWriteStep::Write
+                || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
+                return QvText::cannotWrite(what, file.errorString());
+            return QvText::cannotCreate(fullPath, file.errorString());
+        });
     return true;
 }

@@ -31,6 +31,6 @@ void WriteGridAsCsv(const SplitGrid &grid, QIODevice &out, QStringView decimal);
 
 // Writes the grid to fileName atomically (a temporary file renamed over it):
 // on any failure a file of that name is left unchanged or absent. Throws
-// QvError ("Cannot create file "%s". %s" or "Stream write error").
-// Returns true.
+// QvError: "Cannot create file "%s". %s", or for a failed write "Cannot
+// write to "%s". %s" naming the reason. Returns true.
 bool SaveGridAsCsv(const SplitGrid &grid, const QString &fileName, QStringView decimal);

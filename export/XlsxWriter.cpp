@@ -1,6 +1,7 @@
 #include "export/XlsxWriter.h"
 
 #include "engine/Amount.h"
+#include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "engine/SplitGrid.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -104,9 +106,10 @@ private:
 };
 
 // Writes the workbook to path (replaced). Throws QvError; shownPath is the
-// name used in messages.
+// full name used in messages ("-" for a stream).
 void writeWorkbook(const SplitGrid &grid, const QString &path, const QString &shownPath, QStringView decimal)
 {
+    const QString what = shownPath == u"-" ? QStringLiteral("standard output") : u'"' + shownPath + u'"';
     Workbook book(QFile::encodeName(path));
     if (!book.ok())
         throw QvError(QvText::cannotCreate(shownPath, QStringLiteral("The workbook could not be started.")));
@@ -141,12 +144,18 @@ void writeWorkbook(const SplitGrid &grid, const QString &path, const QString &sh
         });
     }
     if (failure != LXW_NO_ERROR)
-        throw QvError(QvText::streamWriteError());
+        throw QvError(QvText::cannotWrite(what, QString::fromUtf8(lxw_strerror(failure))));
+    errno = 0;
     const lxw_error closed = book.close();
-    if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE)
-        throw QvError(QvText::cannotCreate(shownPath, QString::fromUtf8(lxw_strerror(closed))));
-    if (closed != LXW_NO_ERROR)
-        throw QvError(QvText::streamWriteError());
+    if (closed == LXW_NO_ERROR)
+        return;
+    // The system's reason when there is one ("File too large", "No space
+    // left on device"), else the library's.
+    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                      : QString::fromUtf8(lxw_strerror(closed));
+    if (closed == LXW_ERROR_CREATING_XLSX_FILE)
+        throw QvError(QvText::cannotCreate(shownPath, reason));
+    throw QvError(QvText::cannotWrite(what, reason));
 }
 
 // A temporary file in folder; its name (the file is left closed and empty).
@@ -207,7 +216,7 @@ bool SaveGridAsXlsx(const SplitGrid &grid, const QString &fileName, QStringView 
     return true;
 }
 
-void WriteGridAsXlsx(const SplitGrid &grid, QIODevice &out, QStringView decimal)
+void WriteGridAsXlsx(const SplitGrid &grid, QStringView decimal, const XlsxSink &write)
 {
     CheckXlsxLimits(grid);
     const QString temp = temporaryIn(QDir::tempPath(), QStringLiteral("quorvane.xlsx"), QStringLiteral("-"));
@@ -216,23 +225,26 @@ void WriteGridAsXlsx(const SplitGrid &grid, QIODevice &out, QStringView decimal)
         QFile in(temp);
         if (!in.open(QIODevice::ReadOnly))
             throw QvError(QvText::cannotOpen(temp, in.errorString()));
-        char buffer[1 << 16];
+        std::vector<char> buffer(size_t(1) << 20);
         for (;;) {
-            const qint64 n = in.read(buffer, sizeof buffer);
+            const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
             if (n < 0)
-                throw QvError(QvText::cannotOpen(temp, in.errorString()));
+                throw QvError(QvText::cannotRead(temp, in.errorString()));
             if (n == 0)
                 break;
-            for (qint64 done = 0; done < n;) {
-                const qint64 w = out.write(buffer + done, n - done);
-                if (w <= 0)
-                    throw QvError(QvText::streamWriteError());
-                done += w;
-            }
+            write(buffer.data(), qsizetype(n));
         }
     } catch (...) {
         QFile::remove(temp);
         throw;
     }
     QFile::remove(temp);
+}
+
+void WriteGridAsXlsx(const SplitGrid &grid, QIODevice &out, QStringView decimal)
+{
+    WriteGridAsXlsx(grid, decimal, [&out](const char *data, qsizetype size) {
+        if (!WriteAll(out, QByteArrayView(data, size)))
+            throw QvError(QvText::streamWriteError());
+    });
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class QIODevice;
 class SplitGrid;
 
@@ -22,10 +24,15 @@ void CheckXlsxLimits(const SplitGrid &grid);
 // Writes the workbook to fileName atomically (a temporary file beside it,
 // renamed over it once complete): on any failure a file of that name is
 // left unchanged or absent. decimal is the decimal mark of the grid's
-// amounts. Throws QvError ("Cannot create file "%s". %s" or "Stream write
-// error"). Returns true.
+// amounts. Throws QvError: "Cannot create file "%s". %s", or for a failed
+// write "Cannot write to "%s". %s" naming the reason. Returns true.
 bool SaveGridAsXlsx(const SplitGrid &grid, const QString &fileName, QStringView decimal);
 
-// The same workbook into a device (standard output), through a temporary
-// file.
+// Receives the workbook's bytes in order, piece by piece; raises QvError
+// when they cannot be written.
+using XlsxSink = std::function<void(const char *data, qsizetype size)>;
+// The same workbook streamed (standard output, a pipe), built in a
+// temporary file first.
+void WriteGridAsXlsx(const SplitGrid &grid, QStringView decimal, const XlsxSink &write);
+// The same into a device; a failed write raises "Stream write error".
 void WriteGridAsXlsx(const SplitGrid &grid, QIODevice &out, QStringView decimal);

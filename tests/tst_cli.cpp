@@ -425,9 +425,9 @@ private Q_SLOTS:
         QTest::newRow("empty FILE") << QStringList{""};
         QTest::newRow("empty output name") << QStringList{"-o", ""};
         QTest::newRow("--help-all is not offered") << QStringList{"--help-all"};
-        QTest::newRow("-o .xlsx") << QStringList{"-o", "out.xlsx"};
+        QTest::newRow("-o .xlsm") << QStringList{"-o", "out.xlsm"};
         QTest::newRow("-o .ods") << QStringList{"-o", "out.ods"};
-        QTest::newRow("-o .XLSX") << QStringList{"-o", "OUT.XLSX"};
+        QTest::newRow("-o .XLSM") << QStringList{"-o", "OUT.XLSM"};
         QTest::newRow("-o .pdf, data from a file") << QStringList{"-o", "out.pdf", "input.txt"};
     }
 

@@ -37,7 +37,9 @@ private Q_SLOTS:
         QCOMPARE(bar(), idle());
         QCOMPARE(manualCaption(), QStringLiteral("Start Manual Split"));
         QCOMPARE(child<QWidget>("pnlControls")->geometry(), QRect(0, 0, 912, 41));
-        QCOMPARE(grid()->geometry(), QRect(0, 41, 912, 465));
+        // The status line under the grid takes the grid's last 20 pixels.
+        QCOMPARE(grid()->geometry(), QRect(0, 41, 912, 445));
+        QCOMPARE(child<QWidget>("lblUnallocated")->geometry(), QRect(0, 486, 912, 20));
         QVERIFY(grid()->hasFocus());
         for (const char *name : {"pnlSettings", "pnlImportData", "pnlAbout", "pnlTwoAgentsSplitSettings",
                                  "pnlThreeAgentsSplitSettings", "pnlFourAgentsSplitSettings",
@@ -73,7 +75,11 @@ private Q_SLOTS:
         QTest::newRow("settings") << "btnSplitSettings" << "Split Settings" << QRect(488, 8, 81, 25) << bar << true;
         QTest::newRow("about") << "btnAbout" << "About" << QRect(584, 8, 81, 25) << bar << true;
         QTest::newRow("exit") << "btnExit" << "Exit" << QRect(676, 8, 81, 25) << bar << true;
-        QTest::newRow("settings panel") << "pnlSettings" << "Settings" << QRect(294, 13, 324, 481) << window << true;
+        // The settings panel grows by the strip of its exact-shares check box.
+        QTest::newRow("settings panel") << "pnlSettings" << "Settings" << QRect(294, 13, 324, 492) << window << true;
+        QTest::newRow("exact shares") << "chbExactShares" << "" << QRect(16, 471, 289, 17) << "pnlSettings" << false;
+        QTest::newRow("status line") << "lblUnallocated" << "0 lines \u00B7 0 agents \u00B7 every line adds up"
+                                     << QRect(0, 486, 912, 20) << window << false;
         QTest::newRow("import panel") << "pnlImportData" << "Import Data" << QRect(261, 35, 391, 437) << window << true;
         QTest::newRow("two") << "pnlTwoAgentsSplitSettings" << "Two Agents Split Pecentages" << QRect(342, 187, 229, 131) << window << false;
         QTest::newRow("three") << "pnlThreeAgentsSplitSettings" << "Three Agents Split Pecentages" << QRect(337, 175, 237, 155) << window << false;

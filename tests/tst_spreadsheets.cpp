@@ -190,7 +190,7 @@ private Q_SLOTS:
             SaveGridAsCsv(engine->grid(), path, u".");
             QFAIL("no error raised");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Stream write error"));
+            QCOMPARE(e.message(), QStringLiteral("Cannot write to \"%1\". File too large").arg(path));
         }
         QCOMPARE(readFile(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grid.csv"});
@@ -253,7 +253,7 @@ private Q_SLOTS:
             SaveGridAsXlsx(engine->grid(), path, u".");
             QFAIL("no error raised");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Stream write error"));
+            QCOMPARE(e.message(), QStringLiteral("Cannot write to \"%1\". File too large").arg(path));
         }
         QCOMPARE(readFile(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grid.xlsx"});

@@ -310,6 +310,10 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Exact shares: each line&apos;s shares add up exactly</source>
+        <translation>Exakte Anteile: jede Zeile geht genau auf</translation>
+    </message>
 </context>
 <context>
     <name>SplitController</name>
@@ -327,6 +331,13 @@
     <message>
         <source>Splash Screen</source>
         <translation>Startbild</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Click to go to the next line whose shares do not add up to its amount</source>
+        <translation>Klicken, um zur nächsten Zeile zu gehen, deren Anteile nicht ihren Betrag ergeben</translation>
     </message>
 </context>
 <context>
@@ -350,6 +361,14 @@
     <message>
         <source>Any file (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Excel Workbook (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
 </context>
 </TS>

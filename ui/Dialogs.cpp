@@ -17,6 +17,16 @@ QStringList &fileNames()
     static QStringList queue;
     return queue;
 }
+QStringList &saveFilters()
+{
+    static QStringList queue;
+    return queue;
+}
+QString &offeredFilter()
+{
+    static QString filter;
+    return filter;
+}
 QList<WriteFailure> &writeFailures()
 {
     static QList<WriteFailure> queue;
@@ -58,11 +68,13 @@ QString toQtFilter(const QString &filter)
 }
 
 QString runFileDialog(QWidget *parent, const QString &title, const QString &filter,
-                      const QString &dir, const QString &name, bool save)
+                      const QString &dir, const QString &name, bool save, QString *selectedFilter = nullptr)
 {
     QFileDialog dialog(parent, title, dir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(toQtFilter(filter));
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -77,6 +89,8 @@ QString runFileDialog(QWidget *parent, const QString &title, const QString &filt
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 }
@@ -148,14 +162,33 @@ QString openFileName(QWidget *parent, const QString &title, const QString &filte
     return runFileDialog(parent, title, filter, dir, QString(), false);
 }
 
-QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name)
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name,
+                     QString *selectedFilter)
 {
     record(QStringLiteral("save"), title);
-    if (!fileNames().isEmpty())
-        return fileNames().takeFirst();
+    offeredFilter() = filter;
+    if (!fileNames().isEmpty()) {
+        const QString chosen = fileNames().takeFirst();
+        if (selectedFilter && !saveFilters().isEmpty()) {
+            const QString queued = saveFilters().takeFirst();
+            if (!queued.isEmpty())
+                *selectedFilter = queued;
+        }
+        return chosen;
+    }
     if (nobodyToAsk())
         return QString();
-    return runFileDialog(parent, title, filter, QString(), name, true);
+    return runFileDialog(parent, title, filter, QString(), name, true, selectedFilter);
+}
+
+void setNextSaveFilters(const QStringList &filters)
+{
+    saveFilters() = filters;
+}
+
+QString lastSaveFilter()
+{
+    return offeredFilter();
 }
 
 void setNextAnswers(const QList<bool> &list)
@@ -183,6 +216,8 @@ void reset()
 {
     answers().clear();
     fileNames().clear();
+    saveFilters().clear();
+    offeredFilter().clear();
     writeFailures().clear();
     log().clear();
 }

@@ -23,7 +23,10 @@ enum class WriteFailure { Retry, Discard, Stay };
 WriteFailure writeFailed(QWidget *parent, const QString &text);
 // File dialogs; empty string when cancelled.
 QString openFileName(QWidget *parent, const QString &title, const QString &filter, const QString &dir = QString());
-QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name);
+// selectedFilter, when given: in, the filter the dialog opens with (empty:
+// the first); out, the filter the user chose.
+QString saveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &name,
+                     QString *selectedFilter = nullptr);
 
 // A filter in the "Description|pattern|..." form in Qt's form:
 // "Any file|*.*" -> "Any file (*)". A filter without '|' is returned as is.
@@ -37,6 +40,8 @@ QString qtFilter(const QString &filter);
 // answer (No, Stay, "" for a file; message/error just return).
 void setNextAnswers(const QList<bool> &answers);      // ask()
 void setNextFileNames(const QStringList &names);       // open/save ("" = cancel)
+void setNextSaveFilters(const QStringList &filters);   // filter chosen with each queued save ("" = as offered)
+QString lastSaveFilter();                              // the filter text the last save dialog offered
 void setNextWriteFailure(const QList<WriteFailure> &answers);
 struct Shown { QString kind; QString text; };          // kind: ask, message, error, writeFailed, open, save
 QList<Shown> &log();

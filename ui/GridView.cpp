@@ -202,6 +202,15 @@ void GridView::selectCell(int col, int row)
     Q_EMIT cellClicked();
 }
 
+void GridView::moveCurrentTo(int col, int row)
+{
+    col = std::clamp(col, 1, std::max(1, m_model->ColCount() - 1));
+    row = std::clamp(row, 1, std::max(1, m_model->RowCount() - 1));
+    m_model->setCurrent(col, row);
+    ensureVisible(m_model->Col(), m_model->Row());
+    viewport()->update();
+}
+
 void GridView::moveCurrentBy(int dcol, int drow)
 {
     const int col = std::clamp(m_model->Col() + dcol, 1, std::max(1, m_model->ColCount() - 1));

@@ -42,6 +42,9 @@ public:
     // Makes (col, row) current as the user's selection does and raises
     // cellClicked(); clamps into column >= 1, row >= 1.
     void selectCell(int col, int row);
+    // Makes (col, row) current and scrolls it into view, without raising
+    // cellClicked() (no split follows).
+    void moveCurrentTo(int col, int row);
 
 Q_SIGNALS:
     // A cell was selected with the mouse or the navigation keys (GridClick).

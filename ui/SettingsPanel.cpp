@@ -87,7 +87,9 @@ SettingsPanel::SettingsPanel(QWidget *parent)
     : CaptionPanel(tr("Settings"), true, parent)
 {
     setObjectName(QStringLiteral("pnlSettings"));
-    setGeometry(294, 13, 324, 481);
+    // 481 pixels high for the controls down to the two buttons; the
+    // exact-shares check box below them adds its own strip.
+    setGeometry(294, 13, 324, 481 + ExactSharesStrip);
 
     for (const GroupLayout &g : groupLayouts) {
         auto *group = new QGroupBox(tr(g.caption), this);
@@ -139,6 +141,12 @@ SettingsPanel::SettingsPanel(QWidget *parent)
 
     m_save = panelButton(this, "btnSettingsSaveChanges", tr("Save Changes"), {53, 444, 81, 25});
     m_cancel = panelButton(this, "btnSettingsCancel", tr("Cancel"), {177, 444, 81, 25});
+    // Right below the two buttons, so that the grown panel still ends inside
+    // the window (its lower edge at 505 of 506 pixels).
+    m_exactShares = new QCheckBox(tr("Exact shares: each line's shares add up exactly"), this);
+    m_exactShares->setObjectName(QStringLiteral("chbExactShares"));
+    m_exactShares->setGeometry(16, 471, 289, 17);
+
     connect(m_save, &QPushButton::clicked, this, &SettingsPanel::saveChangesClicked);
     connect(m_cancel, &QPushButton::clicked, this, &SettingsPanel::cancelClicked);
 
@@ -149,7 +157,7 @@ SettingsPanel::SettingsPanel(QWidget *parent)
         box(3, 1), box(3, 2), box(3, 3),
         box(5, 1), box(5, 2), box(5, 3), box(5, 4), box(5, 5),
         box(4, 3), box(4, 2), box(4, 4), box(4, 1),
-        m_askForPercentages, m_save, m_cancel, m_separator};
+        m_askForPercentages, m_save, m_cancel, m_separator, m_exactShares};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -176,6 +184,7 @@ void SettingsPanel::showSettings(const TSettings &settings)
         for (int p = 1; p <= n; ++p)
             box(n, p)->setText(QString::number(settings.percentage(n, p)));
     }
+    m_exactShares->setChecked(settings.ExactShares);
 }
 
 SettingsPanel::Fault SettingsPanel::check() const
@@ -208,4 +217,5 @@ void SettingsPanel::storeSettings(TSettings &target) const
         for (int p = 1; p <= n; ++p)
             target.setPercentage(n, p, StrToInt(box(n, p)->text()));
     }
+    target.ExactShares = m_exactShares->isChecked();
 }

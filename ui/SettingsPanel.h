@@ -12,13 +12,18 @@ class TSettings;
 
 // The settings panel "pnlSettings": the fourteen percentage boxes in four
 // group boxes, "Always ask for percentages ...", the separator box, the four
-// colour buttons, "Save Changes" and "Cancel". It holds the user's pending
+// colour buttons, "Save Changes" and "Cancel", and below them the check box
+// for exact shares. It holds the user's pending
 // edits; it never touches the settings file.
 class SettingsPanel : public CaptionPanel
 {
     Q_OBJECT
 public:
     explicit SettingsPanel(QWidget *parent);
+
+    // The strip below "Save Changes" and "Cancel" that holds the check box
+    // "chbExactShares" (settings key ExactShares).
+    static constexpr int ExactSharesStrip = 11;
 
     // Copies the settings into the controls. Throws QvError for a colour
     // text that names no colour; the controls after it keep their content.
@@ -53,6 +58,7 @@ private:
 
     std::array<std::array<KeyFilterEdit *, 6>, 6> m_boxes{};
     QCheckBox *m_askForPercentages;
+    QCheckBox *m_exactShares;
     KeyFilterEdit *m_separator;
     ColorButton *m_highlightedSplitRows = nullptr;
     ColorButton *m_agentsRow = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/KeyFilterEdit.h"
 #include "ui/PercentagePopup.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StatusLine.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
@@ -56,7 +57,10 @@ TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
     m_bar->setGeometry(0, 0, width(), 41);
     m_grid = std::make_unique<GridView>(&m_controller.engine().grid(), this);
     m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->setGeometry(0, 41, width(), height() - 41);
+    // The status line takes the bottom of the grid's place.
+    m_grid->setGeometry(0, 41, width(), qMax(0, height() - 41 - StatusLine::Height));
+    m_status = new StatusLine(this);
+    m_status->setGeometry(0, height() - StatusLine::Height, width(), StatusLine::Height);
     m_grid->setDrawCellHandler([this](QPainter &painter, int col, int row, const QRect &rect) {
         GridDrawCell(painter, col, row, rect);
     });
@@ -102,6 +106,7 @@ void TfrmMain::connectPieces()
     connect(popup(5), &PercentagePopup::okClicked, this, &TfrmMain::btnFiveAgentsSplitSettingsOKClick);
 
     connect(m_aboutPanel, &AboutPanel::okClicked, this, &TfrmMain::btnAbouOKClick);
+    connect(m_status, &StatusLine::clicked, this, &TfrmMain::lblUnallocatedClick);
 }
 
 void TfrmMain::carryOut(SplitStep step, bool heavy)
@@ -110,7 +115,7 @@ void TfrmMain::carryOut(SplitStep step, bool heavy)
         if (step.disableBar)
             DisableCommandBar();
         if (step.gridChanged)
-            m_grid->refresh();
+            refreshGrid();
         if (step.showPopup)
             popup(step.showPopup)->open(step.prefill);
         if (step.hidePopup)
@@ -143,7 +148,7 @@ void TfrmMain::FormCreate()
 {
     RunGuarded(this, [this] { m_controller.start(); });
     ShowSettings();
-    m_grid->refresh();
+    refreshGrid();
 }
 
 void TfrmMain::FormShow()
@@ -200,7 +205,9 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_bar->setGeometry(0, 0, width(), 41);
-    m_grid->setGeometry(0, 41, width(), qMax(0, height() - 41));
+    m_grid->setGeometry(0, 41, width(), qMax(0, height() - 41 - StatusLine::Height));
+    if (m_status)
+        m_status->setGeometry(0, height() - StatusLine::Height, width(), StatusLine::Height);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,19 +233,57 @@ void TfrmMain::btnAbouOKClick() { m_bar->closePanel(m_aboutPanel); }
 void TfrmMain::btnClearGridClick()
 {
     RunGuarded(this, [this] { m_controller.clearGrid(); });
-    m_grid->refresh();
+    refreshGrid();
     m_bar->setSplitCommandsEnabled(false);
     showManualMode();
+}
+
+void TfrmMain::refreshGrid()
+{
+    m_grid->refresh();
+    try {
+        const Reconcile::Report report = m_controller.unallocated();
+        m_status->showStatus(Reconcile::StatusText(report), !report.lines.empty());
+    } catch (const QvError &e) {
+        // A cell that is no amount: its error stands in the status line.
+        m_status->showStatus(e.message(), false);
+    }
+}
+
+void TfrmMain::lblUnallocatedClick()
+{
+    RunGuarded(this, [this] {
+        const int row = m_controller.nextUnallocatedRow();
+        if (row > 0)
+            m_grid->moveCurrentTo(m_controller.grid().Col(), row);
+    });
 }
 
 void TfrmMain::btnSaveGridClick()
 {
     RunGuarded(this, [this] {
-        const QString name = m_controller.takeSaveGridName(Dialogs::saveFileName(
-            this, tr("Export to Excel File"), tr("Excel File (*.xls)"),
-            m_controller.saveGridName()));
+        // The file types offered, the first the default.
+        const std::pair<QString, SplitController::SaveFormat> types[] = {
+            {tr("Excel File (*.xls)"), SplitController::SaveFormat::Xls},
+            {tr("Excel Workbook (*.xlsx)"), SplitController::SaveFormat::Xlsx},
+            {tr("CSV (*.csv)"), SplitController::SaveFormat::Csv},
+        };
+        QStringList filters;
+        QString selected;
+        for (const auto &[filter, format] : types) {
+            filters << filter;
+            if (format == m_controller.saveGridFormat())
+                selected = filter;
+        }
+        const QString chosen = Dialogs::saveFileName(this, tr("Export to Excel File"), filters.join(QStringLiteral(";;")),
+                                                     m_controller.saveGridName(), &selected);
+        SplitController::SaveFormat chosenFormat = SplitController::SaveFormat::Xls;
+        for (const auto &[filter, format] : types)
+            if (selected == filter)
+                chosenFormat = format;
+        const QString name = m_controller.takeSaveGridName(chosen, chosenFormat);
         if (!name.isEmpty())
-            m_controller.saveGrid(name);
+            m_controller.saveGrid(name, chosenFormat);
     });
 }
 
@@ -385,7 +430,7 @@ void TfrmMain::btnSettingsSaveChangesClick()
         if (!StoreSettings())
             return;
         closeOverlay(m_settingsPanel);
-        m_grid->refresh();
+        refreshGrid();
     });
 }
 

@@ -15,6 +15,7 @@ class ImportPanel;
 class PercentagePopup;
 class QPainter;
 class SettingsPanel;
+class StatusLine;
 
 // The program's one working window. It creates the command bar, the grid and
 // the panels, connects them, and turns the controller's steps into boxes,
@@ -51,6 +52,9 @@ public Q_SLOTS:
     void btnAboutClick();
     void btnAbouOKClick();
     void btnSaveGridClick();
+    // The status line under the grid: the current cell moves to the next
+    // line whose shares do not add up.
+    void lblUnallocatedClick();
 
     // Import panel.
     void btnImportDataClick();
@@ -95,6 +99,8 @@ protected:
 
 private:
     void connectPieces();
+    // Repaints the grid and brings the status line up to date.
+    void refreshGrid();
     // Carries out a step of the controller and the steps that answering its
     // questions leads to. heavy: show the busy cursor while they work.
     void carryOut(SplitStep step, bool heavy = false);
@@ -115,6 +121,7 @@ private:
     SettingsPanel *m_settingsPanel = nullptr;
     ImportPanel *m_importPanel = nullptr;
     AboutPanel *m_aboutPanel = nullptr;
+    StatusLine *m_status = nullptr;
     std::array<PercentagePopup *, 6> m_popups{};
     bool m_shown = false;
     bool m_closing = false;
