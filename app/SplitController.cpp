@@ -328,10 +328,30 @@ Reconcile::Report SplitController::unallocated() const
                             m_engine.SystemFormat().decimal);
 }
 
+QString SplitController::statusText(const Reconcile::Report &report)
+{
+    const auto count = [](int n, const QString &one, const QString &many) { return (n == 1 ? one : many).arg(n); };
+    const QString dot = QStringLiteral(" \u00B7 ");
+    QString text = count(report.dataLines, tr("%1 line"), tr("%1 lines")) + dot
+                   + count(report.agents, tr("%1 agent"), tr("%1 agents")) + dot;
+    if (report.lines.empty())
+        return text + tr("every line adds up");
+    text += tr("unallocated %1 on %2")
+                .arg(report.total, count(int(report.lines.size()), tr("%1 line"), tr("%1 lines")));
+    QStringList notes;
+    if (const int n = report.count(Reconcile::Reason::MoreThanFive))
+        notes << count(n, tr("%1 names more than 5 agents"), tr("%1 name more than 5 agents"));
+    if (const int n = report.count(Reconcile::Reason::NotYetSplit))
+        notes << tr("%1 not yet split").arg(n);
+    if (!notes.isEmpty())
+        text += QStringLiteral(" (%1)").arg(notes.join(QStringLiteral(", ")));
+    return text;
+}
+
 QString SplitController::statusText() const
 {
     try {
-        return Reconcile::StatusText(unallocated());
+        return statusText(unallocated());
     } catch (const QvError &e) {
         return e.message();
     }

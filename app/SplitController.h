@@ -119,6 +119,8 @@ public:
     // 217.86 on 43 lines (3 name more than 5 agents)"); the error text when a
     // cell is no amount.
     QString statusText() const;
+    // The same text for a report, in the window's language.
+    static QString statusText(const Reconcile::Report &report);
     // The row of the next such line after the current cell's, wrapping round
     // to the first; 0 when every line adds up.
     int nextUnallocatedRow() const;

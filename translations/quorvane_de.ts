@@ -325,6 +325,42 @@
         <source>Use default split percentages?</source>
         <translation>Die voreingestellten Prozentwerte verwenden?</translation>
     </message>
+    <message>
+        <source>%1 line</source>
+        <translation>%1 Zeile</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 Zeilen</translation>
+    </message>
+    <message>
+        <source>%1 agent</source>
+        <translation>%1 Agent</translation>
+    </message>
+    <message>
+        <source>%1 agents</source>
+        <translation>%1 Agenten</translation>
+    </message>
+    <message>
+        <source>every line adds up</source>
+        <translation>jede Zeile geht auf</translation>
+    </message>
+    <message>
+        <source>unallocated %1 on %2</source>
+        <translation>nicht verteilt: %1 in %2</translation>
+    </message>
+    <message>
+        <source>%1 names more than 5 agents</source>
+        <translation>%1 nennt mehr als 5 Agenten</translation>
+    </message>
+    <message>
+        <source>%1 name more than 5 agents</source>
+        <translation>%1 nennen mehr als 5 Agenten</translation>
+    </message>
+    <message>
+        <source>%1 not yet split</source>
+        <translation>%1 noch nicht aufgeteilt</translation>
+    </message>
 </context>
 <context>
     <name>TSplashScreen</name>

@@ -243,7 +243,7 @@ void TfrmMain::refreshGrid()
     m_grid->refresh();
     try {
         const Reconcile::Report report = m_controller.unallocated();
-        m_status->showStatus(Reconcile::StatusText(report), !report.lines.empty());
+        m_status->showStatus(SplitController::statusText(report), !report.lines.empty());
     } catch (const QvError &e) {
         // A cell that is no amount: its error stands in the status line.
         m_status->showStatus(e.message(), false);
