@@ -301,6 +301,9 @@ int run(const Options &options)
         settings.ExactShares = true;
 
     auto text = std::make_unique<QString>(readInput(options.input));
+    // A grid takes about 12 bytes of heap per character of import text
+    // (1,000,000 lines, 45 M characters: about 500 MB).
+    PrepareHeapForLargeGrid(std::size_t(text->size()) * 12);
     SplitEngine engine;
     engine.BuildGrid(*text, settings.splitRules());
     text.reset();
@@ -327,7 +330,6 @@ int main(int argc, char *argv[])
     // ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     holdClosedStandardDescriptors();
-    UseHugePagesForHeap(argv);
     InstallLargeBufferAdvice();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-split"));

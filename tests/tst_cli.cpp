@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -757,6 +758,51 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(readFile(out), QByteArray("old file, whole"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    // The tool starts as it is started: through the dynamic loader and under
+    // valgrind it runs in that same process, with its arguments, and gives
+    // what a plain start gives.
+    void startedThroughAnotherProgram_data()
+    {
+        QTest::addColumn<QStringList>("launcher");
+        QTest::addColumn<QString>("logMarker");  // text the launcher's log must hold at the end
+        QTest::newRow("dynamic loader") << QStringList{"/lib64/ld-linux-x86-64.so.2"} << QString();
+        QTest::newRow("valgrind")
+            << QStringList{"valgrind", "--error-exitcode=99", "--log-file=" + path("valgrind.log")}
+            << "ERROR SUMMARY: 0 errors";
+    }
+    void startedThroughAnotherProgram()
+    {
+        QFETCH(QStringList, launcher);
+        QFETCH(QString, logMarker);
+#ifdef QV_SANITIZED
+        QSKIP("a sanitized build runs under neither");
+#endif
+        if (launcher.first().startsWith(u'/') ? !QFile::exists(launcher.first())
+                                              : QStandardPaths::findExecutable(launcher.first()).isEmpty())
+            QSKIP("launcher not installed");
+        writeFile(path("input.txt"), SampleInput);
+        const QStringList args{"--settings", m_slashIni, "--percentages", "2=70,30", "--format", "totals",
+                               path("input.txt")};
+        const Result plain = run(args);
+        QCOMPARE(plain.code, 0);
+
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(launcher.first(), launcher.mid(1) + QStringList{QStringLiteral(QV_SPLIT_PATH)} + args);
+        QVERIFY(process.waitForStarted(30000));
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(240000));
+        QCOMPARE(process.readAllStandardError(), plain.err);
+        QCOMPARE(process.exitCode(), plain.code);
+        QCOMPARE(process.readAllStandardOutput(), plain.out);
+        if (!logMarker.isEmpty()) {
+            // Had the tool started itself anew, valgrind would have lost it
+            // and never written its summary.
+            const QByteArray log = readFile(path("valgrind.log"));
+            QVERIFY2(log.contains(logMarker.toUtf8()), log.right(2000).constData());
+        }
     }
 };
 

@@ -5,25 +5,50 @@
 #include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ on glibc systems
 
+#include <algorithm>
+#include <array>
+
 #if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
 
-void UseHugePagesForHeap(char **argv)
+void PrepareHeapForLargeGrid(std::size_t expectedBytes)
 {
-#if defined(__linux__) && defined(__GLIBC__)
-    if (std::getenv("GLIBC_TUNABLES") || std::getenv("QUORVANE_NO_HUGEPAGES"))
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t minimum = std::size_t(64) << 20;
+    constexpr std::size_t maximum = std::size_t(1) << 30;
+    if (expectedBytes < minimum || std::getenv("QUORVANE_NO_HUGEPAGES"))
         return;
-    if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 0) != 0)
+    const int grow = int(std::min(expectedBytes, maximum));
+    // The next growth of the heap takes all of it at once, and freeing never
+    // gives it back.
+    if (mallopt(M_TOP_PAD, grow) != 1 || mallopt(M_TRIM_THRESHOLD, grow) != 1)
         return;
-    execv("/proc/self/exe", argv);
-    // Still here: starting anew failed; go on as we are.
-    unsetenv("GLIBC_TUNABLES");
+    constexpr int defaultMmapThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    char *const before = static_cast<char *>(sbrk(0));
+    // Blocks below the mmap threshold come from the heap: a few of them make
+    // it grow (the room left at its top is small).
+    std::array<void *, 8> probes{};
+    for (void *&probe : probes) {
+        probe = std::malloc(std::size_t(4) << 20);
+        if (static_cast<char *>(sbrk(0)) != before)
+            break;
+    }
+    for (void *probe : probes)
+        std::free(probe);
+    // glibc's defaults for what follows.
+    mallopt(M_TOP_PAD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, defaultMmapThreshold);
+    char *const after = static_cast<char *>(sbrk(0));
+    if (after > before)
+        AdviseHugePages(before, after - before);
 #else
-    (void)argv;
+    (void)expectedBytes;
 #endif
 }
 

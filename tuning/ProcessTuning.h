@@ -2,16 +2,19 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
+
 // Process-level tuning for the programs' main(); no library code calls these.
 
-// Large imports allocate millions of small blocks. On Linux with glibc, the
-// heap is much cheaper to grow in transparent huge pages, which glibc only
-// enables from its environment at start-up. Call first thing in main():
-// when the setting is absent it is added and the program starts itself
-// anew (same arguments); otherwise, or when that is not possible, it returns.
-// QUORVANE_NO_HUGEPAGES (any value) or an existing GLIBC_TUNABLES keeps the
-// process as it is.
-void UseHugePagesForHeap(char **argv);
+// Large imports allocate millions of small blocks (one per grid cell), and
+// touching their pages the first time is a good part of the run. On Linux
+// with glibc this grows the heap once, ahead of the grid, by about
+// expectedBytes (at most 1 GiB; nothing below 64 MB) and asks for
+// transparent huge pages on the grown part, so the blocks that follow land on
+// huge pages. No restart, no change to the environment; where malloc is not
+// glibc's (a sanitizer, valgrind) the heap does not move and nothing is asked.
+// QUORVANE_NO_HUGEPAGES (any value) leaves the heap as it is.
+void PrepareHeapForLargeGrid(std::size_t expectedBytes);
 
 // Installs the large-buffer hint (see common/LargeBuffer.h): a buffer of at
 // least 8 MB about to be filled is backed with huge pages where the system
