@@ -282,7 +282,7 @@ void writeOutput(const SplitGrid &grid, const Options &options, const OutputData
             GridText::DeviceSink sink(out);
             return writeText(grid, options.format, data, sink);
         },
-        [&](AtomicWriteStep step, const QSaveFile &file) {
+        [&](AtomicWriteStep step, const QFileDevice &file) {
             if (step == AtomicWriteStep::Open)
                 return QvText::cannotCreate(target.path, file.errorString());
             return QvText::cannotWrite(target.what, file.errorString());

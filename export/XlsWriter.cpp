@@ -243,7 +243,7 @@ bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
             }).run();
             return true;
         },
-        [&](AtomicWriteStep step, const QSaveFile &file) {
+        [&](AtomicWriteStep step, const QFileDevice &file) {
             if (step == AtomicWriteStep::Write
                 || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
                 return QvText::cannotWrite(what, file.errorString());

@@ -6,6 +6,11 @@
 #include "common/TextDecoding.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,44 +41,78 @@ QStringView keyName(QStringView line)
     return line.left(eq).trimmed();
 }
 
+// The value text of a key line: after the first '=', without blanks around
+// it and without one pair of enclosing double quotes.
+QString valueOf(QStringView line)
+{
+    QStringView v = line.sliced(line.indexOf(u'=') + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        v = v.sliced(1, v.size() - 2);
+    return v.left(IniFile::MaxValueLength).toString();
+}
+
+// The value as written: in double quotes when reading would otherwise change it.
+QString quotedForFile(const QString &value)
+{
+    const bool blanksAtEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool inQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    return blanksAtEnds || inQuotes ? u'"' + value + u'"' : value;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
+    // A link that leads nowhere is a missing file too.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 && errno == ENOENT)
+        return;
     QFile file(m_path);
-    if (!file.exists())
-        return;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_unreadable = true;
+        m_unreadable = file.errorString();
         return;
     }
-    const QByteArray raw = file.readAll();
+    QByteArray raw = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        m_unreadable = true;
+        m_unreadable = file.errorString();
         return;
     }
-    const QString text = DecodeText(raw);
-    if (text.isEmpty())
-        return;
+    if (raw.startsWith("\xEF\xBB\xBF")) {
+        m_bom = raw.first(3);
+        raw.remove(0, 3);
+    }
 
-    // Keep the file's own line break for writing it back.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
-            m_lineBreak = (i + 1 < text.size() && text[i + 1] == u'\n') ? QStringLiteral("\r\n")
-                                                                          : QStringLiteral("\r");
-            break;
+    // Lines cut at CR LF, LF and CR, each kept with its own break.
+    bool breakSeen = false;
+    qsizetype start = 0;
+    const qsizetype n = raw.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && raw[end] != '\n' && raw[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < n)
+            next += (raw[next] == '\r' && next + 1 < n && raw[next + 1] == '\n') ? 2 : 1;
+        if (!breakSeen && next > end) {
+            m_lineBreak = raw.sliced(end, next - end);
+            breakSeen = true;
         }
-        if (text[i] == u'\n')
-            break;
+        m_lines.append(Line{DecodeText(QByteArrayView(raw).sliced(start, end - start)),
+                            raw.sliced(start, next - start)});
+        start = next;
     }
-    m_lines = SplitLines(text);
+}
+
+IniFile::Line IniFile::newLine(const QString &text) const
+{
+    return Line{text, text.toUtf8() + m_lineBreak};
 }
 
 int IniFile::findSection(const QString &section) const
 {
     for (int i = 0; i < m_lines.size(); ++i) {
-        const auto name = headerName(m_lines[i]);
+        const auto name = headerName(m_lines[i].text);
         if (name && name->compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -83,7 +122,7 @@ int IniFile::findSection(const QString &section) const
 int IniFile::sectionEnd(int sectionLine) const
 {
     int i = sectionLine + 1;
-    while (i < m_lines.size() && !headerName(m_lines[i]))
+    while (i < m_lines.size() && !headerName(m_lines[i].text))
         ++i;
     return i;
 }
@@ -92,7 +131,7 @@ int IniFile::findKey(int sectionLine, const QString &key) const
 {
     const int end = sectionEnd(sectionLine);
     for (int i = sectionLine + 1; i < end; ++i) {
-        const QString &line = m_lines[i];
+        const QString &line = m_lines[i].text;
         if (isComment(line))
             continue;
         const QStringView name = keyName(line);
@@ -110,49 +149,67 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     const int k = findKey(s, key);
     if (k < 0)
         return std::nullopt;
-    const QString &line = m_lines[k];
-    QStringView v = QStringView(line).sliced(line.indexOf(u'=') + 1).trimmed();
-    return v.left(MaxValueLength).toString();
+    return valueOf(m_lines[k].text);
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + value;
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        throw QvError(QvText::unableToWrite(m_path)
+                      + QStringLiteral(". The value of %1 holds a line break").arg(key));
+    const QString text = key + u'=' + quotedForFile(value);
     int s = findSection(section);
     if (s < 0) {
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(line);
+        // A last line without its break gets one before what follows.
+        if (!m_lines.isEmpty() && !m_lines.last().bytes.endsWith('\n') && !m_lines.last().bytes.endsWith('\r'))
+            m_lines.last().bytes += m_lineBreak;
+        m_lines.append(newLine(u'[' + section + u']'));
+        m_lines.append(newLine(text));
         return;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
-        m_lines[k] = line;
+        Line &line = m_lines[k];
+        const QByteArray &old = line.bytes;
+        qsizetype breakAt = old.size();
+        while (breakAt > 0 && (old[breakAt - 1] == '\n' || old[breakAt - 1] == '\r'))
+            --breakAt;
+        const QByteArray lineBreak = old.sliced(breakAt);
+        line = Line{text, text.toUtf8() + lineBreak};
         return;
     }
     // After the section's last non-blank line, so blank lines that part it
     // from the next section stay where they are.
     int at = sectionEnd(s);
-    while (at > s + 1 && m_lines[at - 1].trimmed().isEmpty())
+    while (at > s + 1 && m_lines[at - 1].text.trimmed().isEmpty())
         --at;
-    m_lines.insert(at, line);
+    Line &before = m_lines[at - 1];
+    if (!before.bytes.endsWith('\n') && !before.bytes.endsWith('\r'))
+        before.bytes += m_lineBreak;
+    m_lines.insert(at, newLine(text));
 }
 
 void IniFile::save() const
 {
-    if (m_unreadable)
-        throw QvError(QvText::unableToWrite(m_path));
+    if (!m_unreadable.isNull())
+        throw QvError(QvText::unableToWrite(m_path) + QStringLiteral(". ") + m_unreadable);
 
-    QString text;
-    qsizetype size = 0;
-    for (const QString &line : m_lines)
-        size += line.size() + m_lineBreak.size();
-    text.reserve(size);
-    for (const QString &line : m_lines) {
-        text += line;
-        text += m_lineBreak;
-    }
-    const QByteArray bytes = text.toUtf8();
+    qsizetype size = m_bom.size();
+    for (const Line &line : m_lines)
+        size += line.bytes.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += m_bom;
+    for (const Line &line : m_lines)
+        bytes += line.bytes;
+    // A link that leads nowhere was read as a missing file; the file takes
+    // the link's place instead of failing on a folder that is not there.
+    const QFileInfo info(m_path);
+    if (info.isSymLink() && !info.exists())
+        ::unlink(QFile::encodeName(m_path).constData());
     WriteFileAtomically(
         m_path, [&bytes](QIODevice &out) { return WriteAll(out, bytes); },
-        [this](AtomicWriteStep, const QSaveFile &) { return QvText::unableToWrite(m_path); });
+        [this](AtomicWriteStep, const QFileDevice &file) {
+            return QvText::unableToWrite(m_path) + QStringLiteral(". ") + file.errorString();
+        });
 }

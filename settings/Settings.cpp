@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
@@ -137,6 +140,25 @@ void TSettings::SaveSettings() const
     ini.save();
 }
 
+bool TSettings::IsSafeSettingsFolder(const QString &dir, const QString &fileName)
+{
+    const uid_t me = ::geteuid();
+    const auto trusted = [me](uid_t owner) { return owner == me || owner == 0; };
+    struct stat st {};
+    // The folder itself (a link to a folder is judged by the folder).
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (!trusted(st.st_uid) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return false;
+    if (::access(QFile::encodeName(dir).constData(), W_OK) != 0)
+        return false;
+    // A link planted as the settings file by someone else is never followed.
+    const QByteArray file = QFile::encodeName(QDir(dir).filePath(fileName));
+    if (::lstat(file.constData(), &st) == 0 && S_ISLNK(st.st_mode) && !trusted(st.st_uid))
+        return false;
+    return true;
+}
+
 QString TSettings::DefaultPath()
 {
     return DefaultPath(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
@@ -153,7 +175,7 @@ QString TSettings::DefaultPath(const QString &exeDir)
         const QString installDir = QDir::cleanPath(QStringLiteral(QUORVANE_INSTALL_BINDIR));
         const bool installed = QDir::cleanPath(exeDir) == installDir
                                || (dir.exists() && dir.canonicalFilePath() == QFileInfo(installDir).canonicalFilePath());
-        if (dir.isDir() && dir.isWritable() && !installed)
+        if (!installed && IsSafeSettingsFolder(exeDir, fileName))
             return QDir(exeDir).filePath(fileName);
     }
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -24,12 +24,17 @@ public:
     // Writes every field to the file (atomically). Throws QvError.
     void SaveSettings() const;
 
-    // The folder of the executable when writable and not the install folder
-    // of the programs, else $XDG_CONFIG_HOME/quorvane (default
-    // ~/.config/quorvane); file quorvane.ini.
+    // The folder of the executable when it is safe (IsSafeSettingsFolder) and
+    // not the install folder of the programs, else $XDG_CONFIG_HOME/quorvane
+    // (default ~/.config/quorvane); file quorvane.ini. Reading and writing use
+    // the same path.
     static QString DefaultPath();
     // The same choice for a given executable folder.
     static QString DefaultPath(const QString &exeDir);
+    // True when the settings file may live in dir: a folder owned by the
+    // current user or root, not writable by group or others, writable by the
+    // current user, and no link named fileName there owned by anyone else.
+    static bool IsSafeSettingsFolder(const QString &dir, const QString &fileName);
 
     // The separator and the percentage table as the engine takes them.
     SplitRules splitRules() const;

@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QStringList kKeysInOrder = {
@@ -46,9 +49,20 @@ private Q_SLOTS:
     void saveFailsBelowRegularFile();
     void failedWriteKeepsOldFile();
     void readsWindows1252File();
+    void valueSurvivesSaveAndReload_data();
+    void valueSurvivesSaveAndReload();
+    void quotedValuesRead_data();
+    void quotedValuesRead();
+    void lineBreakRefused_data();
+    void lineBreakRefused();
+    void otherLinesKeptByteForByte_data();
+    void otherLinesKeptByteForByte();
     void percentageAccessors_data();
     void percentageAccessors();
     void defaultPath();
+    void safeSettingsFolder_data();
+    void safeSettingsFolder();
+    void danglingLinkIsMissingFile();
     void defaultPathOfInstalledProgram_data();
     void defaultPathOfInstalledProgram();
 
@@ -328,7 +342,7 @@ void TestSettings::saveFailsWhenPathIsFolder()
         s.SaveSettings();
         QFAIL("no error raised");
     } catch (const QvError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + iniPath());
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1. ").arg(iniPath())), qPrintable(e.message()));
     }
     QVERIFY(QFileInfo(iniPath()).isDir());
 }
@@ -344,7 +358,7 @@ void TestSettings::saveFailsBelowRegularFile()
         s.SaveSettings();
         QFAIL("no error raised");
     } catch (const QvError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + path);
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1. ").arg(path)), qPrintable(e.message()));
     }
     QCOMPARE(readFile(blocker), QByteArray("x"));
 }
@@ -362,7 +376,7 @@ void TestSettings::failedWriteKeepsOldFile()
             s.SaveSettings();
             QFAIL("no error raised");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + iniPath());
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1. File too large").arg(iniPath()));
         }
     }
     QCOMPARE(readFile(iniPath()), before);
@@ -374,6 +388,126 @@ void TestSettings::readsWindows1252File()
 {
     const TSettings s = loadFrom("[Settings]\nAgentsSeparator=\xA7\x80\n");
     QCOMPARE(s.AgentsSeparator, QString::fromUtf8("\u00A7\u20AC"));
+}
+
+// Whatever the settings panel stores reads back the same after a save.
+void TestSettings::valueSurvivesSaveAndReload_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");  // the separator's line as written
+    QTest::newRow("one blank") << " " << QByteArray("AgentsSeparator=\" \"");
+    QTest::newRow("blanks around &") << " & " << QByteArray("AgentsSeparator=\" & \"");
+    QTest::newRow("blank after") << "& " << QByteArray("AgentsSeparator=\"& \"");
+    QTest::newRow("tab before") << "\t/" << QByteArray("AgentsSeparator=\"\t/\"");
+    QTest::newRow("no-break space after") << QString::fromUtf8("+\u00A0") << QByteArray("AgentsSeparator=\"+\xC2\xA0\"");
+    QTest::newRow("in quotes") << "\"x\"" << QByteArray("AgentsSeparator=\"\"x\"\"");
+    QTest::newRow("two quotes") << "\"\"" << QByteArray("AgentsSeparator=\"\"\"\"");
+    QTest::newRow("one quote") << "\"" << QByteArray("AgentsSeparator=\"");
+    QTest::newRow("quote inside") << "a\"b" << QByteArray("AgentsSeparator=a\"b");
+    QTest::newRow("plain") << "&" << QByteArray("AgentsSeparator=&");
+    QTest::newRow("empty") << "" << QByteArray("AgentsSeparator=");
+}
+
+void TestSettings::valueSurvivesSaveAndReload()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.AgentsSeparator = value;
+    s.clrTotalsRow = value;
+    s.SaveSettings();
+    const QList<QByteArray> lines = readFile(iniPath()).split('\n');
+    QVERIFY2(lines.contains(line), readFile(iniPath()).constData());
+    TSettings back(iniPath());
+    back.LoadSettings();
+    QCOMPARE(back.AgentsSeparator, value);
+    QCOMPARE(back.clrTotalsRow, value);
+}
+
+// Files written before read as before; one pair of enclosing quotes goes.
+void TestSettings::quotedValuesRead_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("blanks outside quotes go, inside stay") << QByteArray("AgentsSeparator=  \" & \"  ") << " & ";
+    QTest::newRow("unquoted blanks go") << QByteArray("AgentsSeparator= & ") << "&";
+    QTest::newRow("one pair only") << QByteArray("AgentsSeparator=\"\"&\"\"") << "\"&\"";
+    QTest::newRow("quote at one end only") << QByteArray("AgentsSeparator=\"&") << "\"&";
+    QTest::newRow("empty quotes") << QByteArray("AgentsSeparator=\"\"") << "";
+}
+
+void TestSettings::quotedValuesRead()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, separator);
+    const TSettings s = loadFrom("[Settings]\n" + line + "\nTwoAgents_Per1=\"60\"\n");
+    QCOMPARE(s.AgentsSeparator, separator);
+    QCOMPARE(int(s.TwoAgents_Per1), 60);
+}
+
+// A value with a line break would write lines of its own (a second key, a
+// new section): refused, the file stays as it was.
+void TestSettings::lineBreakRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("LF and a key") << "&\nTwoAgents_Per1=90";
+    QTest::newRow("CR LF and a section") << "/\r\n[Other]";
+    QTest::newRow("CR alone") << "+\r";
+    QTest::newRow("LF alone") << "\n";
+}
+
+void TestSettings::lineBreakRefused()
+{
+    QFETCH(QString, value);
+    const QByteArray before = "[Settings]\nAgentsSeparator=&\nTwoAgents_Per1=50\n";
+    writeFile(iniPath(), before);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.AgentsSeparator = value;
+    try {
+        s.SaveSettings();
+        QFAIL("no error raised");
+    } catch (const QvError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1. The value of AgentsSeparator holds a line break")
+                                  .arg(iniPath()));
+    }
+    QCOMPARE(readFile(iniPath()), before);
+}
+
+// Lines the save does not change keep their bytes: other sections and keys,
+// comments, Windows-1252 text, the byte order mark, each line's own break.
+void TestSettings::otherLinesKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray rest = "AskForPercentages=0\nclrAgentsColumn=clWhite\nclrAgentsRow=clWhite\n"
+                            "clrHighlightedSplitRows=clRed\nclrTotalsRow=clGreen\nTwoAgents_Per1=50\n"
+                            "TwoAgents_Per2=50\nThreeAgents_Per1=33\nThreeAgents_Per2=33\nThreeAgents_Per3=33\n"
+                            "FourAgents_Per1=25\nFourAgents_Per2=25\nFourAgents_Per3=25\nFourAgents_Per4=25\n"
+                            "FiveAgents_Per1=20\nFiveAgents_Per2=20\nFiveAgents_Per3=20\nFiveAgents_Per4=20\n"
+                            "FiveAgents_Per5=20\n";
+    QTest::newRow("Windows-1252 line in another section")
+        << QByteArray("[Other]\nName=\xC9mile \x80\n[Settings]\nAgentsSeparator=&\n")
+        << QByteArray("[Other]\nName=\xC9mile \x80\n[Settings]\nAgentsSeparator=/\n") + rest;
+    QTest::newRow("UTF-8 byte order mark and CR LF")
+        << QByteArray("\xEF\xBB\xBF[Settings]\r\nAgentsSeparator=&\r\n; note\r\n")
+        << QByteArray("\xEF\xBB\xBF[Settings]\r\nAgentsSeparator=/\r\n; note\r\n") + QByteArray(rest).replace("\n", "\r\n");
+    QTest::newRow("mixed breaks, last line without one")
+        << QByteArray("[A]\r\nx = 1 \n[Settings]\r\nagentsseparator = & \nTail=\xE9")
+        << QByteArray("[A]\r\nx = 1 \n[Settings]\r\nAgentsSeparator=/\nTail=\xE9\r\n") + QByteArray(rest).replace("\n", "\r\n");
+}
+
+void TestSettings::otherLinesKeptByteForByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    writeFile(iniPath(), before);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.AgentsSeparator = QStringLiteral("/");
+    s.SaveSettings();
+    QCOMPARE(readFile(iniPath()), after);
 }
 
 void TestSettings::percentageAccessors_data()
@@ -428,6 +562,87 @@ void TestSettings::defaultPath()
     QCOMPARE(TSettings::DefaultPath(missing), QDir::homePath() + QStringLiteral("/.config/quorvane/quorvane.ini"));
     if (hadXdg)
         qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+// The file beside the program is used only where nobody else can put or
+// redirect it; reading and writing follow the same choice.
+void TestSettings::safeSettingsFolder_data()
+{
+    QTest::addColumn<int>("mode");          // of the program's folder
+    QTest::addColumn<int>("folderOwner");   // -1: the current user
+    QTest::addColumn<QString>("link");      // "", "own", "foreign", "dangling"
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("own folder 0755") << 0755 << -1 << "" << true;
+    QTest::newRow("own folder 0700") << 0700 << -1 << "" << true;
+    QTest::newRow("group may write") << 0775 << -1 << "" << false;
+    QTest::newRow("others may write") << 0757 << -1 << "" << false;
+    QTest::newRow("sticky, everyone may write") << 01777 << -1 << "" << false;
+    QTest::newRow("folder of another user") << 0755 << 12345 << "" << false;
+    QTest::newRow("own link") << 0755 << -1 << "own" << true;
+    QTest::newRow("link of another user") << 0755 << -1 << "foreign" << false;
+    QTest::newRow("own dangling link") << 0755 << -1 << "dangling" << true;
+}
+
+void TestSettings::safeSettingsFolder()
+{
+    QFETCH(int, mode);
+    QFETCH(int, folderOwner);
+    QFETCH(QString, link);
+    QFETCH(bool, beside);
+    if ((folderOwner >= 0 || link == u"foreign") && ::geteuid() != 0)
+        QSKIP("giving files to another user needs root");
+    const QString exeDir = m_dir->filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(exeDir));
+    const QByteArray exeDirName = QFile::encodeName(exeDir);
+    const QString file = QDir(exeDir).filePath(QStringLiteral("quorvane.ini"));
+    const QByteArray fileName = QFile::encodeName(file);
+    const QString target = m_dir->filePath(QStringLiteral("target.ini"));
+    writeFile(target, "[Settings]\nAgentsSeparator=/\n");
+    if (link == u"own" || link == u"foreign")
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), fileName.constData()), 0);
+    if (link == u"dangling")
+        QCOMPARE(::symlink(QFile::encodeName(m_dir->filePath(QStringLiteral("gone/x.ini"))).constData(),
+                           fileName.constData()), 0);
+    if (link == u"foreign")
+        QCOMPARE(::lchown(fileName.constData(), 12345, 12345), 0);
+    if (folderOwner >= 0)
+        QCOMPARE(::chown(exeDirName.constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
+    QCOMPARE(::chmod(exeDirName.constData(), mode_t(mode)), 0);
+
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("cfg")).toUtf8());
+    const QString chosen = TSettings::DefaultPath(exeDir);
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(chosen, beside ? file : m_dir->filePath(QStringLiteral("cfg/quorvane/quorvane.ini")));
+    ::chmod(exeDirName.constData(), 0700);  // lets the temporary folder go
+}
+
+// A link to a settings file that is not there reads as a missing file
+// (every default) and saving writes a file in the link's place, so closing
+// the window never gets stuck on it.
+void TestSettings::danglingLinkIsMissingFile()
+{
+    const QString target = m_dir->filePath(QStringLiteral("gone/quorvane.ini"));
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(iniPath()).constData()), 0);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    QCOMPARE(s.AgentsSeparator, QStringLiteral("&"));
+    QCOMPARE(int(s.TwoAgents_Per1), 50);
+    s.AgentsSeparator = QStringLiteral("/");
+    try {
+        s.SaveSettings();
+    } catch (const QvError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(!QFileInfo(iniPath()).isSymLink());
+    QVERIFY(!QFile::exists(target));
+    TSettings back(iniPath());
+    back.LoadSettings();
+    QCOMPARE(back.AgentsSeparator, QStringLiteral("/"));
 }
 
 void TestSettings::defaultPathOfInstalledProgram_data()

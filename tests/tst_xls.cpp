@@ -7,6 +7,12 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 // A LABEL record as the format lays it out.
@@ -58,6 +64,9 @@ private Q_SLOTS:
     void cannotCreate_data();
     void cannotCreate();
     void writeFailureKeepsOldFile();
+    void specialFileWrittenInPlace_data();
+    void specialFileWrittenInPlace();
+    void streamedInPieces();
 
 private:
     QString xlsPath() const { return m_dir->filePath(QStringLiteral("report.xls")); }
@@ -276,6 +285,98 @@ void TestXls::writeFailureKeepsOldFile()
     }
     QCOMPARE(readFile(xlsPath()), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.xls"});
+}
+
+
+// "Save Grid" onto a FIFO or a device node writes into it and never puts a
+// regular file in its place (as root too).
+void TestXls::specialFileWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("character device") << "device";
+}
+
+void TestXls::specialFileWrittenInPlace()
+{
+    QFETCH(QString, kind);
+    const QString node = m_dir->filePath(kind);
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+    } else {
+        if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+        const int fd = ::open(nodeName.constData(), O_WRONLY);
+        if (fd < 0)
+            QSKIP("device nodes cannot be opened in the temporary folder");
+        ::close(fd);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(nodeName.constData(), &before), 0);
+
+    SplitGrid g = makeGrid(2, 2);
+    g.setCell(1, 1, QStringLiteral("25.5"));
+    QByteArray received;
+    std::thread reader;
+    if (kind == u"fifo") {
+        reader = std::thread([&] {
+            QFile in(node);
+            if (in.open(QIODevice::ReadOnly))
+                received = in.readAll();
+        });
+    }
+    bool saved = false;
+    try {
+        saved = SaveGridAsXls(g, node);
+    } catch (const QvError &e) {
+        qWarning() << e.message();
+    }
+    if (reader.joinable())
+        reader.join();
+    QVERIFY(saved);
+    if (kind == u"fifo")
+        QCOMPARE(received, kBof + label(0, 0, "") + label(0, 1, "") + label(1, 0, "") + label(1, 1, "25.5") + kEof);
+    struct stat after {};
+    QCOMPARE(::stat(nodeName.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{kind});
+}
+
+// A grid larger than one piece of the stream (16 MB) gives the same bytes as
+// the plain cell-by-cell layout: columns split across pieces, and a column
+// larger than a piece on its own.
+void TestXls::streamedInPieces()
+{
+    SplitGrid g = makeGrid(40, 3000);
+    const QString big(6000, QLatin1Char('b'));  // column 5: 3000 x 6 KB, over one piece
+    for (int r = 0; r < 3000; ++r) {
+        g.setCell(5, r, big);
+        g.setCell((r * 7) % 40, r, QStringLiteral("r%1").arg(r));
+        if (r % 3 == 0)
+            g.setCell(39, r, QString(300, QChar(0x00E9)));
+    }
+    QByteArray expected = kBof;
+    for (int c = 0; c < 40; ++c)
+        for (int r = 0; r < 3000; ++r)
+            expected += label(c, r, EncodeCp1252(g.cell(c, r)));
+    expected += kEof;
+    QVERIFY(expected.size() > 18 << 20);
+
+    QByteArray streamed;
+    qsizetype largestPiece = 0;
+    WriteGridAsXls(g, [&](const char *data, qsizetype n) {
+        streamed.append(data, n);
+        largestPiece = std::max(largestPiece, n);
+    });
+    QCOMPARE(streamed.size(), expected.size());
+    QVERIFY(streamed == expected);
+    QVERIFY2(largestPiece <= (qsizetype(16) << 20), qPrintable(QString::number(largestPiece)));
+
+    QVERIFY(SaveGridAsXls(g, xlsPath()));
+    QVERIFY(readFile(xlsPath()) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestXls)
