@@ -782,7 +782,7 @@ private Q_SLOTS:
         if (launcher.first().startsWith(u'/') ? !QFile::exists(launcher.first())
                                               : QStandardPaths::findExecutable(launcher.first()).isEmpty())
             QSKIP("launcher not installed");
-        writeFile(path("input.txt"), SampleInput);
+        QVERIFY(writeFile(path("input.txt"), SampleInput));
         const QStringList args{"--settings", m_slashIni, "--percentages", "2=70,30", "--format", "totals",
                                path("input.txt")};
         const Result plain = run(args);

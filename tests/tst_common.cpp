@@ -108,7 +108,7 @@ void TestCommon::atomicWrite()
     try {
         WriteFileAtomically(
             path, [&](QIODevice &out) { return WriteAll(out, data) && writes; },
-            [](AtomicWriteStep step, const QSaveFile &) {
+            [](AtomicWriteStep step, const QFileDevice &) {
                 return QString::fromLatin1(step == AtomicWriteStep::Open    ? "open"
                                            : step == AtomicWriteStep::Write ? "write"
                                                                             : "commit");
@@ -135,7 +135,7 @@ void TestCommon::atomicWriteFullDisk()
         try {
             WriteFileAtomically(
                 path, [](QIODevice &out) { return WriteAll(out, QByteArray(64 * 1024, 'x')); },
-                [](AtomicWriteStep step, const QSaveFile &) {
+                [](AtomicWriteStep step, const QFileDevice &) {
                     return step == AtomicWriteStep::Write ? QStringLiteral("full") : QStringLiteral("other");
                 });
         } catch (const QvError &e) {
@@ -161,7 +161,7 @@ void TestCommon::atomicWritePassesExceptions()
                                      WriteAll(out, "partial");
                                      throw std::runtime_error("stop");
                                  },
-                                 [&](AtomicWriteStep, const QSaveFile &) {
+                                 [&](AtomicWriteStep, const QFileDevice &) {
                                      failureAsked = true;
                                      return QString();
                                  }));

@@ -461,7 +461,7 @@ void TestSettings::lineBreakRefused()
 {
     QFETCH(QString, value);
     const QByteArray before = "[Settings]\nAgentsSeparator=&\nTwoAgents_Per1=50\n";
-    writeFile(iniPath(), before);
+    QVERIFY(writeFile(iniPath(), before));
     TSettings s(iniPath());
     s.LoadSettings();
     s.AgentsSeparator = value;
@@ -502,7 +502,7 @@ void TestSettings::otherLinesKeptByteForByte()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    writeFile(iniPath(), before);
+    QVERIFY(writeFile(iniPath(), before));
     TSettings s(iniPath());
     s.LoadSettings();
     s.AgentsSeparator = QStringLiteral("/");
@@ -597,7 +597,7 @@ void TestSettings::safeSettingsFolder()
     const QString file = QDir(exeDir).filePath(QStringLiteral("quorvane.ini"));
     const QByteArray fileName = QFile::encodeName(file);
     const QString target = m_dir->filePath(QStringLiteral("target.ini"));
-    writeFile(target, "[Settings]\nAgentsSeparator=/\n");
+    QVERIFY(writeFile(target, "[Settings]\nAgentsSeparator=/\n"));
     if (link == u"own" || link == u"foreign")
         QCOMPARE(::symlink(QFile::encodeName(target).constData(), fileName.constData()), 0);
     if (link == u"dangling")
