@@ -124,7 +124,7 @@ bool SaveGridAsCsv(const SplitGrid &grid, const QString &fileName, QStringView d
             }
             return true;
         },
-        [&](AtomicWriteStep step, const QSaveFile &file) {
+        [&](AtomicWriteStep step, const QFileDevice &file) {
             if (step == AtomicWriteStep::Write
                 || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
                 return QvText::cannotWrite(what, file.errorString());
