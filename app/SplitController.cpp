@@ -120,6 +120,7 @@ void SplitController::splitAll(SplitStep &step)
     try {
         m_engine.CalculateAllSplits(m_settings.splitRules());
         m_engine.CalculateTotals(m_settings.splitRules());
+        m_engine.AutoSizeColumns();
     } catch (const QvError &e) {
         step.error = e.message();
     }
@@ -172,6 +173,8 @@ SplitStep SplitController::splitAtCurrentCell()
             m_engine.CalculateTotals(m_settings.splitRules());
         }
         m_engine.FixTrailingPoints();
+        if (!step.showPopup)
+            m_engine.AutoSizeColumns();
     } catch (const QvError &e) {
         step.error = e.message();
     }
@@ -235,6 +238,7 @@ SplitStep SplitController::popupOk(int n, const QStringList &texts)
         try {
             m_engine.CalculateSplitRow(m_settings.splitRules());
             m_engine.CalculateTotals(m_settings.splitRules());
+            m_engine.AutoSizeColumns();
         } catch (const QvError &e) {
             step.error = e.message();
         }

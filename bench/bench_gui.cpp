@@ -3,10 +3,17 @@
 //   bench_gui window [LINES] [AGENTS]   import + global split through the
 //                                       window's handlers, then repaints
 //   bench_gui engine [LINES] [AGENTS]   the same import in the engine alone
+//   bench_gui file PATH                 "Import data from file" through the
+//                                       window's handlers: load, import,
+//                                       global split, totals, first paint
+//   bench_gui engine-file PATH          the same file in the engine alone:
+//                                       load, import, global split, totals
 //
+// Run the two file modes under /usr/bin/time -v to compare peak memory.
 // Prints the times in milliseconds and the memory the data took (resident
 // set after the import minus before it, and the peak).
 
+#include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 #include "tuning/ProcessTuning.h"
@@ -74,6 +81,45 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window");
+    QTemporaryDir fileDir;
+    const QString fileIni = fileDir.filePath(QStringLiteral("quorvane.ini"));
+    if (mode == QLatin1String("engine-file") || mode == QLatin1String("file")) {
+        if (argc < 3) {
+            std::fprintf(stderr, "bench_gui %s PATH\n", argv[1]);
+            return 2;
+        }
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        QElapsedTimer timer;
+        if (mode == QLatin1String("engine-file")) {
+            TSettings settings(fileIni);
+            settings.LoadSettings();
+            SplitEngine engine;
+            timer.start();
+            const QString loaded = LoadImportFile(path);
+            const qint64 loadMs = timer.elapsed();
+            engine.BuildGrid(loaded, settings.splitRules());
+            engine.CalculateAllSplits(settings.splitRules());
+            engine.CalculateTotals();
+            std::printf("engine-file  %s: load %lld ms, load+import+split+totals %lld ms, peak %ld KB\n",
+                        argv[2], loadMs, timer.elapsed(), statusKb("VmHWM:"));
+            return 0;
+        }
+        TfrmMain w(fileIni);
+        w.resize(1280, 800);
+        w.show();
+        QApplication::processEvents();
+        auto *grid = w.findChild<GridView *>(QStringLiteral("Grid"));
+        w.findChild<QPushButton *>(QStringLiteral("btnImportData"))->click();
+        Dialogs::setNextFileNames({path});
+        Dialogs::setNextAnswers({true, true});  // auto calculate, default percentages
+        timer.start();
+        w.findChild<QPushButton *>(QStringLiteral("btnImportDataFromFile"))->click();
+        grid->viewport()->repaint();
+        const qint64 ms = timer.elapsed();
+        std::printf("window-file  %s: load+import+split+totals+paint %lld ms, rows %d, peak %ld KB\n", argv[2], ms,
+                    w.controller().grid().RowCount(), statusKb("VmHWM:"));
+        return 0;
+    }
     const int lines = argc > 2 ? atoi(argv[2]) : 100000;
     const int agents = argc > 3 ? atoi(argv[3]) : 500;
 

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -165,6 +166,7 @@ void SplitEngine::ClearLists()
 
 void SplitEngine::ClearGrid()
 {
+    m_grid.forgetUserColWidths();
     m_grid.clearCells();
     m_grid.setRowCount(5);
     m_grid.setColCount(5);
@@ -173,15 +175,34 @@ void SplitEngine::ClearGrid()
 
 void SplitEngine::AutoSizeColumns()
 {
+    constexpr int Margin = 10;
     const TextMeasure &measure = m_measure ? *m_measure : static_cast<const TextMeasure &>(m_plainMeasure);
-    std::vector<int> widest(size_t(m_grid.ColCount()), 0);
+    const int slack = measure.roughSlack();
+    const size_t cols = size_t(m_grid.ColCount());
+    std::vector<int> widest(cols, 0);
+    // Quick widths first; a text whose quick width stays more than the
+    // slack below the widest quick width so far cannot be the widest.
+    std::vector<int> roughest(cols, std::numeric_limits<int>::min() / 2);
     for (int r = 0; r < m_grid.RowCount(); ++r) {
         m_grid.forEachInRow(r, [&](int c, const QString &text) {
-            widest[size_t(c)] = std::max(widest[size_t(c)], measure.textWidth(text));
+            const int rough = measure.roughWidth(text);
+            int &best = roughest[size_t(c)];
+            if (rough < best - slack)
+                return;
+            best = std::max(best, rough);
+            const int width = slack == 0 ? rough : measure.textWidth(text);
+            widest[size_t(c)] = std::max(widest[size_t(c)], width);
         });
     }
-    for (int c = 0; c < m_grid.ColCount(); ++c)
-        m_grid.setColWidth(c, widest[size_t(c)] + 10);
+    for (size_t c = 0; c < cols; ++c) {
+        int fitted = widest[c] + Margin;
+        if (c == 0 && m_firstColumnLimit > 0)
+            fitted = std::min(fitted, m_firstColumnLimit);
+        const int col = int(c);
+        if (m_grid.isUserColWidth(col) && m_grid.colWidth(col) >= fitted)
+            continue;
+        m_grid.setColWidth(col, fitted);
+    }
 }
 
 void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)

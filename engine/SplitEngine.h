@@ -31,8 +31,16 @@ public:
     // The window passes its font metrics; nullptr restores the estimate.
     void setTextMeasure(const TextMeasure *measure);
 
+    // Upper bound of the fitted width of column 0 (the agent lists); 0 for
+    // none. The window passes half of the grid's visible width.
+    void setFirstColumnLimit(int pixels) { m_firstColumnLimit = pixels; }
+    int firstColumnLimit() const { return m_firstColumnLimit; }
+
     void ClearLists();
     void ClearGrid();
+    // Fits every column to its widest text plus 10 pixels (column 0 at most
+    // firstColumnLimit()). A width the user chose stays unless it is
+    // narrower than that.
     void AutoSizeColumns();
 
     // Builds the grid from import text (lines cut at CR LF, LF, CR). Every
@@ -85,6 +93,7 @@ private:
     NumberFormat m_format;
     const TextMeasure *m_measure = nullptr;
     PlainTextMeasure m_plainMeasure;
+    int m_firstColumnLimit = 0;
     QHash<QString, int> m_agentColumn;  // agent key -> column
     mutable LineIndex m_index;
 };

@@ -9,7 +9,7 @@ int PlainTextMeasure::textWidth(const QString &text) const
 }
 
 SplitGrid::SplitGrid()
-    : m_rows(5), m_widths(5, DefaultColWidth)
+    : m_rows(5), m_widths(5, DefaultColWidth), m_userWidths(5, false)
 {
 }
 
@@ -27,6 +27,7 @@ void SplitGrid::setColCount(int count)
     }
     m_colCount = count;
     m_widths.resize(size_t(count), DefaultColWidth);
+    m_userWidths.resize(size_t(count), false);
     clampCurrent();
     ++m_layoutRevision;
 }
@@ -83,11 +84,25 @@ void SplitGrid::setColWidth(int col, int width)
 {
     if (col < 0 || col >= m_colCount)
         return;
+    m_userWidths[size_t(col)] = false;
     width = std::max(width, 0);
     if (m_widths[size_t(col)] == width)
         return;
     m_widths[size_t(col)] = width;
     ++m_layoutRevision;
+}
+
+void SplitGrid::setUserColWidth(int col, int width)
+{
+    if (col < 0 || col >= m_colCount)
+        return;
+    setColWidth(col, width);
+    m_userWidths[size_t(col)] = true;
+}
+
+void SplitGrid::forgetUserColWidths()
+{
+    std::fill(m_userWidths.begin(), m_userWidths.end(), false);
 }
 
 void SplitGrid::setCurrent(int col, int row)

@@ -11,6 +11,11 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
     virtual int textWidth(const QString &text) const = 0;
+    // A quick width that is never more than roughSlack() / 2 pixels away
+    // from textWidth(); column fitting measures exactly only the texts whose
+    // quick width comes near the widest. By default both are the same.
+    virtual int roughWidth(const QString &text) const { return textWidth(text); }
+    virtual int roughSlack() const { return 0; }
 };
 
 class PlainTextMeasure : public TextMeasure
@@ -49,7 +54,14 @@ public:
     void setCell(int col, int row, const QString &text);
 
     int colWidth(int col) const { return m_widths[size_t(col)]; }
+    // A width set by the program; the column is fitted automatically again.
     void setColWidth(int col, int width);
+    // A width the user chose (by dragging the column's border): fitting
+    // keeps it as long as it is not narrower than the fitted width.
+    void setUserColWidth(int col, int width);
+    bool isUserColWidth(int col) const { return m_userWidths[size_t(col)]; }
+    // Every column back to automatic fitting.
+    void forgetUserColWidths();
 
     // Current cell; always column >= 1 and row >= 1 (when the grid has them).
     int Col() const { return m_col; }
@@ -79,6 +91,7 @@ private:
     int m_colCount = 5;
     std::vector<RowCells> m_rows;
     std::vector<int> m_widths;
+    std::vector<bool> m_userWidths;
     int m_col = 1;
     int m_row = 1;
     std::uint64_t m_layoutRevision = 0;

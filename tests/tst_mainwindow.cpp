@@ -267,9 +267,11 @@ private Q_SLOTS:
         Dialogs::setNextFileNames({QString()});
         Dialogs::setNextAnswers({false});
         click("btnImportDataFromFile");
-        QCOMPARE(shown(QStringLiteral("ask")), QStringList{QStringLiteral("Auto calculate the splits?")});
-        QCOMPARE(model().RowCount(), 3);
-        QCOMPARE(cell(0, 2), QStringLiteral("Grand Total"));
+        // A cancelled dialog changes nothing: no import, the text stays.
+        QVERIFY(shown(QStringLiteral("ask")).isEmpty());
+        QCOMPARE(model().RowCount(), 5);
+        QCOMPARE(textbox()->toPlainText(), twoAndFour);
+        QVERIFY(panel("pnlImportData")->isVisible());
     }
 
     void importFromMissingFile()

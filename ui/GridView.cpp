@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -18,18 +19,49 @@ constexpr int MinColWidth = 2;
 }
 
 // Measures texts in the grid's current font for the model's column sizing.
+// The quick width adds up the advances of the characters (kept for the
+// printable ASCII ones), leaving out kerning; fitting a column of a million
+// amounts thus shapes only the few texts that may be its widest.
 class GridView::FontMeasure : public QObject, public TextMeasure
 {
 public:
-    FontMeasure(const QFont &font, QObject *parent) : QObject(parent), m_metrics(font) {}
-    void setFont(const QFont &font) { m_metrics = QFontMetrics(font); }
+    FontMeasure(const QFont &font, QObject *parent) : QObject(parent), m_metrics(font), m_exact(font)
+    {
+        cacheAdvances();
+    }
+    void setFont(const QFont &font)
+    {
+        m_metrics = QFontMetricsF(font);
+        m_exact = QFontMetrics(font);
+        cacheAdvances();
+    }
     int textWidth(const QString &text) const override
     {
-        return text.isEmpty() ? 0 : m_metrics.horizontalAdvance(text);
+        return text.isEmpty() ? 0 : m_exact.horizontalAdvance(text);
     }
+    int roughWidth(const QString &text) const override
+    {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || u >= 0x7F)
+                return textWidth(text);
+            sum += m_advance[u - 0x20];
+        }
+        return qRound(sum);
+    }
+    // Kerning moves a short text by a pixel or two at most.
+    int roughSlack() const override { return 8; }
 
 private:
-    QFontMetrics m_metrics;
+    void cacheAdvances()
+    {
+        for (char16_t u = 0x20; u < 0x7F; ++u)
+            m_advance[u - 0x20] = m_metrics.horizontalAdvance(QChar(u));
+    }
+    QFontMetricsF m_metrics;
+    QFontMetrics m_exact;
+    qreal m_advance[0x7F - 0x20] = {};
 };
 
 GridView::GridView(SplitGrid *model, QWidget *parent)
@@ -331,6 +363,38 @@ void GridView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    Q_EMIT visibleWidthChanged(viewport()->width());
+}
+
+QString GridView::toolTipAt(const QPoint &pos) const
+{
+    int col, row;
+    if (!cellAt(pos, &col, &row))
+        return QString();
+    const QString &text = m_model->cell(col, row);
+    // The one-pixel frame along the cell's edge covers what reaches it.
+    if (text.isEmpty() || m_measure->textWidth(text) <= m_model->colWidth(col) - 2)
+        return QString();
+    return text;
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            int col = 0, row = 0;
+            cellAt(help->pos(), &col, &row);
+            // Shown while the pointer stays on the cell.
+            QToolTip::showText(help->globalPos(), text, viewport(), cellRect(col, row));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void GridView::scrollContentsBy(int, int)
@@ -413,7 +477,7 @@ void GridView::mouseMoveEvent(QMouseEvent *event)
     if (m_resizeCol >= 0) {
         const int width = std::max(MinColWidth, m_resizeStartWidth + pos.x() - m_resizeStartX);
         if (width != m_model->colWidth(m_resizeCol)) {
-            m_model->setColWidth(m_resizeCol, width);
+            m_model->setUserColWidth(m_resizeCol, width);
             syncLayout();
             updateScrollBars();
             viewport()->update();

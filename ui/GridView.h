@@ -39,6 +39,11 @@ public:
     QRect cellRect(int col, int row) const;
     bool cellAt(const QPoint &pos, int *col, int *row) const;
 
+    // The whole text of the cell under a viewport point when the cell shows
+    // it cut (its column is narrower than the text), else empty: the grid's
+    // tooltip.
+    QString toolTipAt(const QPoint &pos) const;
+
     // Makes (col, row) current as the user's selection does and raises
     // cellClicked(); clamps into column >= 1, row >= 1.
     void selectCell(int col, int row);
@@ -51,9 +56,12 @@ Q_SIGNALS:
     void cellClicked();
     // A character was typed while the grid had the focus (GridKeyPress).
     void keyTyped(const QString &text);
+    // The width of the visible cell area changed.
+    void visibleWidthChanged(int width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -14,6 +14,8 @@ bool typedCharacter(const QKeyEvent *event, QChar *ch)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:
+    case Qt::Key_Return:  // left to the panel the box is on (OK of a popup)
+    case Qt::Key_Enter:
         return false;
     case Qt::Key_Backspace:
         *ch = QChar(8);

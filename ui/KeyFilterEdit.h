@@ -10,7 +10,8 @@
 //   character is dropped, backspace included; otherwise all pass. Control
 //   characters never get in, neither typed nor pasted nor dropped: a paste
 //   that holds one is refused whole.
-// Keys that type no character (Delete, the arrows, Tab) are not filtered.
+// Keys that type no character (Delete, the arrows, Tab) are not filtered;
+// Enter goes on to the panel that holds the box.
 class KeyFilterEdit : public QLineEdit
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ui/KeyFilterEdit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -82,8 +83,22 @@ void PercentagePopup::open(const QList<int> &values)
 
 void PercentagePopup::focusBox(int place)
 {
-    if (place >= 1 && place <= m_agents)
-        m_boxes[size_t(place)]->setFocus(Qt::OtherFocusReason);
+    if (place < 1 || place > m_agents)
+        return;
+    KeyFilterEdit *box = m_boxes[size_t(place)];
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void PercentagePopup::keyPressEvent(QKeyEvent *event)
+{
+    // The boxes and the OK button leave Enter to the popup.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT okClicked();
+        return;
+    }
+    CaptionPanel::keyPressEvent(event);
 }
 
 void PercentagePopup::dismiss(bool dropFocus)

@@ -23,13 +23,19 @@ public:
     QStringList texts() const;
     // Shows the popup above its siblings; with values, box p gets value p.
     void open(const QList<int> &values = {});
+    // Gives the box the focus with its text selected, so that typing
+    // replaces it.
     void focusBox(int place);
     // Hides it; with dropFocus, a box of it holding the focus lets it go
     // first, so that the focus does not move on into another popup.
     void dismiss(bool dropFocus);
 
 Q_SIGNALS:
+    // The OK button, or Enter anywhere in the popup.
     void okClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_agents;

@@ -65,6 +65,11 @@ TfrmMain::TfrmMain(const QString &settingsPath, QWidget *parent)
         GridDrawCell(painter, col, row, rect);
     });
     m_controller.engine().setTextMeasure(&m_grid->textMeasure());
+    // One long agent list must not hide the grid: column 0 is fitted to at
+    // most half of the grid's visible width.
+    connect(m_grid.get(), &GridView::visibleWidthChanged, this,
+            [this](int width) { m_controller.engine().setFirstColumnLimit(width / 2); });
+    m_controller.engine().setFirstColumnLimit(m_grid->width() / 2);
     m_settingsPanel = new SettingsPanel(this);
     m_importPanel = new ImportPanel(this);
     for (int n = 2; n <= 5; ++n)
@@ -302,38 +307,50 @@ void TfrmMain::pnlImportDataButtonClick() { closeOverlay(m_importPanel); }
 void TfrmMain::btnImportDataFromFileClick()
 {
     RunGuarded(this, [this] {
-        m_importPanel->clearText();
         const QString file = Dialogs::openFileName(this, tr("Open file with data"),
                                                    tr("Any file (*)"));
-        if (!file.isEmpty())
-            m_importPanel->setText(LoadImportFile(file));  // a failure imports nothing
-        btnImportDataFromTextboxClick();
+        // Cancelled: the editor, the grid and the panel stay as they are.
+        if (file.isEmpty())
+            return;
+        QString text;
+        {
+            BusyCursor busy(true);
+            text = LoadImportFile(file);  // a failure imports nothing
+        }
+        importText(std::move(text), true);
     });
 }
 
 void TfrmMain::btnImportDataFromTextboxClick()
 {
-    RunGuarded(this, [this] {
-        const QString text = m_importPanel->text();
-        const bool heavy = text.size() >= BusyCursorChars;
-        SplitStep step;
-        {
-            BusyCursor busy(heavy);
-            step = m_controller.importText(text);
-        }
-        if (!step.error.isEmpty()) {
-            // Nothing changed: the panel stays open with the text as typed.
-            m_importPanel->selectLine(step.refusedLine);
-            Dialogs::error(this, step.error);
-            m_importPanel->focusEditor();
-            return;
-        }
-        // The command bar stays disabled and the marker keeps its value; the
-        // editor's lines are in the grid now, so its document is released.
-        m_importPanel->hide();
-        m_importPanel->clearText();
-        carryOut(step, heavy);
-    });
+    RunGuarded(this, [this] { importText(m_importPanel->text(), false); });
+}
+
+void TfrmMain::importText(QString text, bool fromFile)
+{
+    const bool heavy = text.size() >= BusyCursorChars;
+    SplitStep step;
+    {
+        BusyCursor busy(heavy);
+        step = m_controller.importText(text);
+    }
+    if (!step.error.isEmpty()) {
+        // Nothing changed: the panel stays open. A loaded file goes into the
+        // editor now, so that the refused line can be shown and mended.
+        if (fromFile)
+            m_importPanel->setText(text);
+        m_importPanel->selectLine(step.refusedLine);
+        Dialogs::error(this, step.error);
+        m_importPanel->focusEditor();
+        return;
+    }
+    // The command bar stays disabled and the marker keeps its value; the
+    // lines are in the grid now, so the text and the editor's document are
+    // released before the split.
+    text = QString();
+    m_importPanel->hide();
+    m_importPanel->clearText();
+    carryOut(step, heavy);
 }
 
 bool TfrmMain::loadDroppedFile(const QString &path)

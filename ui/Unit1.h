@@ -107,6 +107,9 @@ private:
     // Takes a step of the controller and carries it out, guarded.
     void runStep(const std::function<SplitStep()> &step);
     void popupOk(int n);
+    // Imports `text` (the editor's, or a loaded file's that the editor gets
+    // only when a line is refused) and carries on with the questions.
+    void importText(QString text, bool fromFile);
     PercentagePopup *popup(int n) const { return m_popups[size_t(n)]; }
     // The closing half of the overlay-panel rule, ending manual split mode.
     void closeOverlay(CaptionPanel *panel);
