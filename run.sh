@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxlsxwriter-dev zlib1g-dev
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libxlsxwriter-dev zlib1g-dev
           fonts-liberation2 fonts-dejavu-core xvfb xauth librsvg2-bin desktop-file-utils appstream man-db
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 BUILD_DIR=${BUILD_DIR:-build}

@@ -6,7 +6,12 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 
+#include "ui/FlatButton.h"
+#include "ui/GridPainting.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -373,6 +378,171 @@ private Q_SLOTS:
         QCOMPARE(bar(), ready());
         QVERIFY(shown(QStringLiteral("message")).isEmpty());
     }
+    // -- Flat buttons: hover and focus can be seen ----------------------------
+
+    void flatButtonShowsHoverAndFocus_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"btnImportData", "btnSaveGrid", "btnClearGrid", "btnSplitSettings", "btnAbout",
+                                 "btnExit"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void flatButtonShowsHoverAndFocus()
+    {
+        QFETCH(QString, name);
+        auto *b = qobject_cast<FlatButton *>(button(name.toLatin1().constData()));
+        QVERIFY(b);
+        QVERIFY(b->isFlat());
+        const QPoint edge(2, b->height() / 2);  // on the focus frame
+        const QColor frame = FlatButton::focusFrame(b->palette());
+        const QImage plain = b->grab().toImage();
+        QVERIFY(plain.pixelColor(edge) != frame);
+
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->hasFocus());
+        QCOMPARE(b->grab().toImage().pixelColor(edge), frame);
+        b->clearFocus();
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(b, &enter);
+        QVERIFY(b->isHovered());
+        QVERIFY(b->grab().toImage() != plain);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(b, &leave);
+        QVERIFY(!b->isHovered());
+        QCOMPARE(b->grab().toImage(), plain);
+    }
+
+    // -- Dark themes ----------------------------------------------------------
+
+    void cellTextColourOnDarkPalette_data()
+    {
+        QTest::addColumn<int>("fill");
+        QTest::addColumn<bool>("ruled");
+        QTest::addColumn<QColor>("expected");
+        const QColor text(230, 230, 230), buttonText(240, 240, 240), highlighted(255, 255, 200), prepared(220, 220, 220);
+        QTest::newRow("plain cell: the prepared text colour") << int(CellFill::Prepared) << false << prepared;
+        QTest::newRow("corner: button text") << int(CellFill::ButtonFace) << false << buttonText;
+        QTest::newRow("current headers: highlighted text") << int(CellFill::Highlight) << false << highlighted;
+        QTest::newRow("agents column: black") << int(CellFill::AgentsColumn) << true << QColor(Qt::black);
+        QTest::newRow("agents row: black") << int(CellFill::AgentsRow) << true << QColor(Qt::black);
+        QTest::newRow("totals row: black") << int(CellFill::TotalsRow) << true << QColor(Qt::black);
+        QTest::newRow("empty split cell: black") << int(CellFill::HighlightedSplit) << true << QColor(Qt::black);
+        QTest::newRow("unreadable colour text: prepared") << int(CellFill::TotalsRow) << false << prepared;
+        Q_UNUSED(text);
+    }
+
+    void cellTextColourOnDarkPalette()
+    {
+        QFETCH(int, fill);
+        QFETCH(bool, ruled);
+        QFETCH(QColor, expected);
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(50, 50, 50));
+        dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+        dark.setColor(QPalette::Highlight, QColor(20, 60, 120));
+        dark.setColor(QPalette::HighlightedText, QColor(255, 255, 200));
+        QCOMPARE(CellTextColor(CellFill(fill), ruled, QColor(220, 220, 220), dark), expected);
+    }
+
+    void plainCellsReadableOnDarkPalette()
+    {
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        import(QStringLiteral("Ann & Bob total 100\nCy total 88888\n"), {false});
+        grid()->setPalette(dark);
+        // Row 1, column 4 (Cy) is a plain cell; row 2 column 1 holds 88888.
+        const QRect r = grid()->cellRect(1, 2);
+        const QImage image = grid()->viewport()->grab(r).toImage();
+        bool light = false, black = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                light = light || c.lightness() > 180;
+                black = black || c.lightness() < 10;
+            }
+        }
+        QApplication::setPalette(QPalette());
+        QVERIFY2(light, "the amount is not drawn in the palette's light text colour");
+        QVERIFY2(!black, "black text on the dark plain cell");
+    }
+
+    // -- Caption bars ---------------------------------------------------------
+
+    void captionBarsUseTheWindowFontFamily_data()
+    {
+        QTest::addColumn<QString>("panel");
+        for (const char *name : {"pnlImportData", "pnlSettings", "pnlAbout", "pnlTwoAgentsSplitSettings"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void captionBarsUseTheWindowFontFamily()
+    {
+        QFETCH(QString, panel);
+        auto *label = this->panel(panel.toLatin1().constData())->findChild<QLabel *>(QStringLiteral("captionLabel"));
+        QVERIFY(label);
+        QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(w->font()).family());
+        QVERIFY(label->font().bold());
+    }
+
+#ifdef QUORVANE_BIN
+    // -- Start-up without a display, --help, --version ------------------------
+
+    void startWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");   // DISPLAY; "-" unset
+        QTest::addColumn<QString>("wayland");   // WAYLAND_DISPLAY; "-" unset
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("no display at all") << QStringList() << "-" << "-" << 1 << QString() << "neither DISPLAY nor WAYLAND_DISPLAY";
+        QTest::newRow("a display that cannot be opened") << QStringList() << ":987" << "-" << 1 << QString() << "\":987\"";
+        QTest::newRow("a Wayland socket that is not there") << QStringList() << "-" << "quorvane-none" << 1 << QString() << "\"quorvane-none\"";
+        QTest::newRow("--help without a display") << QStringList{"--help"} << "-" << "-" << 0 << "--no-splash" << QString();
+        QTest::newRow("--version without a display") << QStringList{"--version"} << "-" << "-" << 0 << "quorvane " << QString();
+    }
+
+    void startWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutHas);
+        QFETCH(QString, stderrHas);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            env.remove(QLatin1String(name));
+        if (display != QLatin1String("-"))
+            env.insert(QStringLiteral("DISPLAY"), display);
+        if (wayland != QLatin1String("-"))
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
+        env.insert(QStringLiteral("QUORVANE_NO_SPLASH"), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORVANE_BIN), arguments);
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        if (!stdoutHas.isEmpty())
+            QVERIFY2(out.contains(stdoutHas), qPrintable(out));
+        if (exitCode != 0) {
+            QVERIFY2(err.contains(stderrHas), qPrintable(err));
+            QCOMPARE(err.count(QLatin1Char('\n')), 1);  // one sentence
+        } else {
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+        }
+    }
+#endif
 };
 
 QTEST_MAIN(TestWindowUse)

@@ -4,3 +4,7 @@
 if(TARGET quorvane_ui)
   qv_add_test(tst_window_use tst_window_use.cpp MainWindowFixture.h TestFiles.h GUI)
 endif()
+if(TARGET quorvane)
+  target_compile_definitions(tst_window_use PRIVATE QUORVANE_BIN="$<TARGET_FILE:quorvane>")
+  add_dependencies(tst_window_use quorvane)
+endif()

@@ -37,8 +37,9 @@ CaptionPanel::CaptionPanel(const QString &caption, bool closeButton, QWidget *pa
 
     m_label = new QLabel(caption, m_bar);
     m_label->setObjectName(QStringLiteral("captionLabel"));
-    QFont captionFont = QApplication::font();
-    captionFont.setPointSize(10);
+    // The window's font family, 13 pixels high (10 points as designed).
+    QFont captionFont = parent ? parent->font() : QApplication::font();
+    captionFont.setPixelSize(13);
     captionFont.setBold(true);
     m_label->setFont(captionFont);
     m_label->setPalette(barPalette);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 
 namespace Dialogs {
@@ -95,6 +96,25 @@ QString runFileDialog(QWidget *parent, const QString &title, const QString &filt
 }
 }
 
+namespace {
+// A question box placed in the centre of the screen its parent is on, once
+// it has its final size.
+class ScreenCentredBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+};
+} // namespace
+
 bool ask(QWidget *parent, const QString &question)
 {
     record(QStringLiteral("ask"), question);
@@ -102,8 +122,8 @@ bool ask(QWidget *parent, const QString &question)
         return answers().takeFirst();
     if (nobodyToAsk())
         return false;
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    ScreenCentredBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), question,
+                         QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -120,6 +120,26 @@ std::optional<QColor> CellFillColor(CellFill fill, const TSettings &settings)
     return std::nullopt;
 }
 
+QColor CellTextColor(CellFill fill, bool ruled, const QColor &preparedText, const QPalette &palette)
+{
+    switch (fill) {
+    case CellFill::ButtonFace:
+        return palette.color(QPalette::Active, QPalette::ButtonText);
+    case CellFill::Highlight:
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    case CellFill::AgentsColumn:
+    case CellFill::AgentsRow:
+    case CellFill::TotalsRow:
+    case CellFill::HighlightedSplit:
+        if (ruled)
+            return QColor(Qt::black);
+        break;
+    case CellFill::Prepared:
+        break;
+    }
+    return preparedText;
+}
+
 void PaintCell(QPainter &painter, const SplitEngine &engine, const TSettings &settings, int col, int row,
                const QRect &rect)
 {
@@ -132,12 +152,15 @@ void PaintCell(QPainter &painter, const SplitEngine &engine, const TSettings &se
     // The prepared fill stays when no rule applies or a colour text names no
     // colour.
     QColor fill = painter.brush().color();
-    if (const std::optional<QColor> ruled = CellFillColor(DecideCellFill(engine, settings.splitRules(), col, row), settings))
+    const CellFill decided = DecideCellFill(engine, settings.splitRules(), col, row);
+    const std::optional<QColor> ruled = CellFillColor(decided, settings);
+    if (ruled)
         fill = *ruled;
+    const QColor textColor = CellTextColor(decided, ruled.has_value(), painter.pen().color(), QGuiApplication::palette());
 
     painter.fillRect(rect, fill);
     if (!text.isEmpty()) {
-        painter.setPen(Qt::black);
+        painter.setPen(textColor);
         painter.setClipRect(rect);
         const QRect textRect(rect.left() + offset.x(), rect.top() + offset.y(), textWidth, metrics.height());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);

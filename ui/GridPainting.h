@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -41,11 +42,18 @@ std::optional<QColor> SettingColor(const QString &text);
 // for a colour text that names no colour.
 std::optional<QColor> CellFillColor(CellFill fill, const TSettings &settings);
 
+// The text colour of a cell: black on a fill the settings define (ruled:
+// the cell's colour text was read), the palette's text colour on the fills
+// that follow the desktop: the button face, the highlight, and the fill the
+// grid prepared (whose text colour the grid set: preparedText).
+QColor CellTextColor(CellFill fill, bool ruled, const QColor &preparedText, const QPalette &palette);
+
 class QPainter;
 class QRect;
 
 // Paints cell (col, row) into rect after the grid view prepared it: the fill
 // of the rules above, the text in black centred and clipped, a one-pixel
-// frame in the fill colour along the inside edge.
+// frame in the fill colour along the inside edge. The text is black on the
+// settings' fills and in the palette's text colour elsewhere.
 void PaintCell(QPainter &painter, const SplitEngine &engine, const TSettings &settings, int col, int row,
                const QRect &rect);

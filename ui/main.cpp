@@ -3,11 +3,13 @@
 
 #include "settings/Settings.h"
 #include "tuning/ProcessTuning.h"
+#include "ui/Startup.h"
 #include "ui/Translations.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -60,8 +62,28 @@ QIcon appIcon()
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Answered on the terminal, with or without a display.
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(Startup::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (arguments.contains(QLatin1String("--version"))) {
+        std::fputs(Startup::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    // Without a display one sentence says so, instead of the platform's abort.
+    if (Startup::needsDisplay(arguments) && Startup::displayName().isEmpty()) {
+        std::fputs(Startup::noDisplaySentence(QString()).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+
     InstallLargeBufferAdvice();
+    Startup::watchPlatformStart();
     QApplication app(argc, argv);
+    Startup::platformStarted();
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
