@@ -23,10 +23,24 @@ private:
 
 // Messages shared by several places.
 namespace QvText {
-inline QString notAFloat(const QString &text)
-{ return QStringLiteral("'%1' is not a valid floating point value").arg(text); }
-inline QString notAnInteger(const QString &text)
-{ return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+// The part of a user's text a message quotes: at most QuoteLimit characters
+// (a surrogate pair is never cut), then "…" when the text was longer.
+constexpr qsizetype QuoteLimit = 60;
+inline QString quoted(QStringView text)
+{
+    if (text.size() <= QuoteLimit)
+        return text.toString();
+    qsizetype n = QuoteLimit;
+    if (text[n - 1].isHighSurrogate())
+        --n;
+    return text.first(n).toString() + QChar(0x2026);
+}
+inline QString notAFloat(QStringView text)
+{ return QStringLiteral("'%1' is not a valid floating point value").arg(quoted(text)); }
+inline QString outOfRange(QStringView text)
+{ return QStringLiteral("'%1' is out of range").arg(quoted(text)); }
+inline QString notAnInteger(QStringView text)
+{ return QStringLiteral("'%1' is not a valid integer value").arg(quoted(text)); }
 inline QString unableToWrite(const QString &path)
 { return QStringLiteral("Unable to write to %1").arg(path); }
 inline QString cannotOpen(const QString &path, const QString &reason)
