@@ -42,14 +42,6 @@ QString CollapseSpaces(QStringView line)
     return out;
 }
 
-QString RemoveThousandSeparators(QStringView amount, QStringView thousands)
-{
-    QString out = amount.toString();
-    if (!thousands.isEmpty())
-        out.remove(thousands.toString());
-    return out;
-}
-
 AgentPieces SplitAgents(QStringView list, QStringView separator)
 {
     AgentPieces pieces;

@@ -12,8 +12,6 @@
 QStringView TrimControls(QStringView text);
 // Trimmed line with every run of spaces reduced to one space.
 QString CollapseSpaces(QStringView line);
-// Every occurrence of the thousands separator removed.
-QString RemoveThousandSeparators(QStringView amount, QStringView thousands);
 
 // One more than the number of separators in the list (at least 1).
 int CountAgents(QStringView list, QStringView separator);

@@ -51,7 +51,37 @@ NumberFormat NumberFormat::system()
     f.thousands = locale.groupSeparator();
     if (f.decimal.isEmpty())
         f.decimal = QStringLiteral(".");
+    if (f.thousands == f.decimal)
+        f.thousands.clear();
     return f;
+}
+
+bool NumberFormat::isKnownMark(QStringView mark)
+{
+    return mark.isEmpty() || mark == u"." || mark == u",";
+}
+
+NumberFormat NumberFormat::forMark(QStringView mark)
+{
+    if (mark == u".")
+        return NumberFormat{QStringLiteral("."), QStringLiteral(",")};
+    if (mark == u",")
+        return NumberFormat{QStringLiteral(","), QStringLiteral(".")};
+    return system();
+}
+
+QString NumberFormat::hint() const
+{
+    auto name = [](const QString &s) {
+        if (s.size() == 1 && IsSpaceSeparator(s[0]))
+            return QStringLiteral("a space");
+        return QStringLiteral("'%1'").arg(s);
+    };
+    if (thousands.isEmpty())
+        return QStringLiteral("amounts are read with %1 as decimal separator and no thousands separator")
+            .arg(name(decimal));
+    return QStringLiteral("amounts are read with %1 as decimal and %2 as thousands separator")
+        .arg(name(decimal), name(thousands));
 }
 
 void NumberFormat::setOverride(const std::optional<NumberFormat> &format)
@@ -61,6 +91,15 @@ void NumberFormat::setOverride(const std::optional<NumberFormat> &format)
 
 std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
 {
+    const AmountReading r = ReadAmount(text, decimal);
+    if (r.status != AmountStatus::Ok)
+        return std::nullopt;
+    return r.value;
+}
+
+AmountReading ReadAmount(QStringView text, QStringView decimal)
+{
+    AmountReading result;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     const char16_t *const dec = decimal.utf16();
@@ -73,29 +112,32 @@ std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
         negative = *p == u'-';
         ++p;
     }
-    // Mantissa: up to 19 significant digits exactly in a 64-bit integer.
+    // Mantissa: the first 19 significant digits in a 64-bit integer; of the
+    // rest only whether one is not zero.
     const char16_t *const digitsBegin = p;
     std::uint64_t mantissa = 0;
     int significant = 0;
-    int shift = 0;          // decimal exponent correction
     bool exact = true;
-    int digits = 0;
+    qint64 digits = 0;           // every digit of the mantissa
+    qint64 intDigits = 0;        // those before the decimal separator
+    qint64 firstNonZero = -1;    // index of the first non-zero digit
     bool point = false;
     for (; p < end; ++p) {
         const char16_t c = *p;
         if (isDigit(c)) {
-            ++digits;
             const unsigned d = unsigned(c - u'0');
-            if (significant == 0 && d == 0) {
-                shift -= point;
-            } else if (significant < 19) {
-                mantissa = mantissa * 10 + d;
-                ++significant;
-                shift -= point;
-            } else {
-                exact = exact && d == 0;
-                shift += !point;
+            if (d != 0 && firstNonZero < 0)
+                firstNonZero = digits;
+            if (firstNonZero >= 0) {
+                if (significant < 19) {
+                    mantissa = mantissa * 10 + d;
+                    ++significant;
+                } else if (d != 0) {
+                    exact = false;
+                }
             }
+            ++digits;
+            intDigits += !point;
             continue;
         }
         if (!point && decLen > 0 && end - p >= decLen && *p == dec[0]
@@ -107,9 +149,11 @@ std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
         break;
     }
     if (digits == 0)
-        return std::nullopt;
+        return result;
     const char16_t *const digitsEnd = p;
-    int exponent = 0;
+    // The exponent saturates far beyond any value a double can hold.
+    constexpr qint64 ExponentCap = qint64(1) << 40;
+    qint64 exponent = 0;
     if (p < end && (*p == u'e' || *p == u'E')) {
         ++p;
         bool expNegative = false;
@@ -119,60 +163,164 @@ std::optional<long double> TryParseAmount(QStringView text, QStringView decimal)
         }
         int expDigits = 0;
         while (p < end && isDigit(*p)) {
-            if (exponent < 100000)
-                exponent = exponent * 10 + int(*p - u'0');
+            if (exponent < ExponentCap)
+                exponent = exponent * 10 + qint64(*p - u'0');
             ++expDigits;
             ++p;
         }
         if (expDigits == 0)
-            return std::nullopt;
+            return result;
         if (expNegative)
             exponent = -exponent;
     }
     while (p < end && *p == u' ')
         ++p;
     if (p != end)
-        return std::nullopt;
+        return result;
+
+    if (firstNonZero < 0) {
+        result.status = AmountStatus::Ok;
+        result.value = negative ? -0.0L : 0.0L;
+        return result;
+    }
+    // The value lies in [10^(magnitude-1), 10^magnitude).
+    const qint64 magnitude = intDigits - firstNonZero + exponent;
+    if (magnitude > 310 || magnitude < -330) {
+        result.status = AmountStatus::OutOfRange;
+        return result;
+    }
 
     long double value;
-    const int e10 = shift + exponent;
-    if (mantissa == 0) {
-        value = 0.0L;
-    } else if (exact && e10 >= -27 && e10 <= 27) {
+    const qint64 e10 = magnitude - significant;
+    if (exact && e10 >= -27 && e10 <= 27) {
         // One correctly rounded operation on two exact operands.
         const long double m = static_cast<long double>(mantissa);
         value = e10 >= 0 ? m * exactPowers()[e10] : m / exactPowers()[-e10];
     } else {
-        // Long or extreme amounts: the C library's exact conversion.
+        // The C library's exact conversion of 0.DDDD...e<magnitude>. Digits
+        // beyond the first MaxDigits only matter by whether one is not zero:
+        // no halfway point between two extended values in this range has as
+        // many digits, so a final 1 in their place rounds the same way.
+        constexpr qsizetype MaxDigits = 4000;
         std::string buf;
-        buf.reserve(size_t(digitsEnd - digitsBegin) + 16);
+        buf.reserve(size_t(MaxDigits) + 32);
+        buf += "0.";
+        qint64 index = 0;
+        qsizetype kept = 0;
+        bool sticky = false;
         for (const char16_t *q = digitsBegin; q < digitsEnd; ++q) {
-            if (isDigit(*q)) {
-                buf.push_back(char(*q));
-            } else {
-                buf.push_back('.');
+            if (!isDigit(*q)) {
                 q += decLen - 1;
+                continue;
+            }
+            if (index++ < firstNonZero)
+                continue;
+            if (kept < MaxDigits) {
+                buf.push_back(char(*q));
+                ++kept;
+            } else if (*q != u'0') {
+                sticky = true;
+                break;
             }
         }
+        if (sticky)
+            buf.push_back('1');
         buf += 'e';
-        buf += std::to_string(exponent);
+        buf += std::to_string(magnitude);
         value = parseSlow(buf.c_str());
     }
     // An amount beyond the range of a double cannot be split or summed. The
     // largest double written with 15 digits (1.79769313486232E308) lies just
-    // above it and reads back as that double.
-    if (!std::isfinite(value) || value > 1.79769313486232e308L)
-        return std::nullopt;
+    // above it and reads back as that double. A value that is not zero but
+    // rounds to a double zero is beyond the range as well.
+    if (!std::isfinite(value) || value > 1.79769313486232e308L || static_cast<double>(value) == 0.0) {
+        result.status = AmountStatus::OutOfRange;
+        return result;
+    }
     if (value > static_cast<long double>(DBL_MAX))
         value = static_cast<long double>(DBL_MAX);
-    return negative ? -value : value;
+    result.status = AmountStatus::Ok;
+    result.value = negative ? -value : value;
+    return result;
 }
 
 long double ParseAmount(QStringView text, QStringView decimal)
 {
-    if (const auto v = TryParseAmount(text, decimal))
-        return *v;
-    throw QvError(QvText::notAFloat(text.toString()));
+    const AmountReading r = ReadAmount(text, decimal);
+    switch (r.status) {
+    case AmountStatus::Ok:
+        return r.value;
+    case AmountStatus::OutOfRange:
+        throw QvError(QvText::outOfRange(text));
+    case AmountStatus::Invalid:
+        break;
+    }
+    throw QvError(QvText::notAFloat(text));
+}
+
+bool IsSpaceSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == 0x00A0 || u == 0x2007 || u == 0x202F;
+}
+
+QString RemoveThousandSeparators(QStringView amount, QStringView thousands)
+{
+    if (thousands.isEmpty())
+        return amount.toString();
+    const bool blank = thousands.size() == 1 && IsSpaceSeparator(thousands[0]);
+    const qsizetype n = amount.size();
+    // Is there a separator at i? Its length, or 0.
+    auto separatorAt = [&](qsizetype i) -> qsizetype {
+        if (blank)
+            return IsSpaceSeparator(amount[i]) ? 1 : 0;
+        return amount.sliced(i).startsWith(thousands) ? thousands.size() : 0;
+    };
+
+    qsizetype i = 0;
+    while (i < n && amount[i] == u' ')
+        ++i;
+    if (i < n && (amount[i] == u'+' || amount[i] == u'-'))
+        ++i;
+    // The integer part: digits and separators up to anything else.
+    const qsizetype begin = i;
+    int groupDigits = 0;     // digits since the last separator
+    int separators = 0;
+    bool wellPlaced = true;
+    while (i < n) {
+        if (isDigit(amount[i].unicode())) {
+            ++groupDigits;
+            ++i;
+            continue;
+        }
+        const qsizetype len = separatorAt(i);
+        if (len == 0)
+            break;
+        // Before it: 1 to 3 digits for the first group, exactly 3 after that.
+        if (groupDigits == 0 || groupDigits > 3 || (separators > 0 && groupDigits != 3))
+            wellPlaced = false;
+        ++separators;
+        groupDigits = 0;
+        i += len;
+    }
+    if (separators == 0)
+        return amount.toString();
+    if (groupDigits != 3 || !wellPlaced)
+        return amount.toString();
+
+    QString out;
+    out.reserve(n);
+    out.append(amount.first(begin));
+    for (qsizetype k = begin; k < i;) {
+        if (isDigit(amount[k].unicode())) {
+            out.append(amount[k]);
+            ++k;
+        } else {
+            k += separatorAt(k);
+        }
+    }
+    out.append(amount.sliced(i));
+    return out;
 }
 
 double RoundToDecimals(double x, int decimals)

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -142,6 +143,66 @@ private:
 
 QString lineError(int line, const QString &what) { return QStringLiteral("Line %1: %2").arg(line).arg(what); }
 
+// The no-break spaces that count as blanks in agent names.
+inline bool isNoBreakSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x00A0 || u == 0x2007 || u == 0x202F;
+}
+
+// The agent list with every no-break space (one the separator does not use)
+// read as a space, then trimmed and collapsed again; empty when it has none.
+QString listWithPlainBlanks(QStringView list, QStringView separator)
+{
+    bool found = false;
+    for (QChar c : list) {
+        if (isNoBreakSpace(c) && !separator.contains(c)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return QString();
+    QString plain = list.toString();
+    for (QChar &c : plain)
+        if (isNoBreakSpace(c) && !separator.contains(c))
+            c = u' ';
+    return CollapseSpaces(plain);
+}
+
+// Why an amount text is refused, as the import names it: the reason, and for
+// a text with a mark that could be a separator, the separators in force.
+QString amountProblem(const QString &amount, AmountStatus status, const NumberFormat &format)
+{
+    if (status == AmountStatus::OutOfRange)
+        return QvText::outOfRange(amount);
+    QString message = QvText::notAFloat(amount);
+    const bool blankThousands = format.thousands.size() == 1 && IsSpaceSeparator(format.thousands[0]);
+    bool separatorLike = false;
+    for (QChar c : amount) {
+        if (c == u'.' || c == u',' || c == u'\'' || isNoBreakSpace(c) || (blankThousands && c == u' ')
+            || format.decimal.contains(c) || format.thousands.contains(c)) {
+            separatorLike = true;
+            break;
+        }
+    }
+    if (separatorLike)
+        message += QStringLiteral(" (%1)").arg(format.hint());
+    return message;
+}
+
+// The running sum of a column as the totals form it: the extended sum,
+// rounded to double after each cell.
+inline double addToSum(double sum, long double value)
+{
+    return static_cast<double>(static_cast<long double>(sum) + value);
+}
+
+QString totalOutOfRange(const QString &column)
+{
+    return QStringLiteral("the Grand Total of column '%1' is out of range").arg(QvText::quoted(column));
+}
+
 } // namespace
 
 SplitEngine::SplitEngine()
@@ -207,7 +268,7 @@ void SplitEngine::AutoSizeColumns()
 
 void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
 {
-    const NumberFormat format = NumberFormat::system();
+    const NumberFormat format = NumberFormat::forMark(rules.decimalMark);
     const QString separator = rules.separator;
 
     // Pass 1: read and check every line; nothing of the engine changes yet.
@@ -219,6 +280,10 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     std::vector<int> offsets{0};
     std::vector<int> pieceAgent;       // index in names of each piece
     QString key;                       // reused for every lookup
+    // The column sums the totals will form, so that a sum beyond the range of
+    // a double refuses the import before anything changes.
+    double amountSum = 0;
+    std::vector<double> agentSums;     // per index in names (one-agent lines)
     {
         const qsizetype expected = text.count(u'\n') + 1;
         agentLists.reserve(expected);
@@ -240,7 +305,10 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
         const qsizetype p = findKeyword(line);
         if (p < 0)
             throw QvError(lineError(number, QStringLiteral("the word \"total\" is missing.")), number);
-        const QStringView list = TrimControls(line.left(p));
+        QStringView list = TrimControls(line.left(p));
+        const QString plainList = listWithPlainBlanks(list, separator);
+        if (!plainList.isNull())
+            list = plainList;
         if (list.isEmpty())
             throw QvError(lineError(number, QStringLiteral("no agent is named before \"total\".")), number);
 
@@ -261,7 +329,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
             for (size_t k = first; k < pieceAgent.size(); ++k)
                 if (pieceAgent[k] == index)
                     throw QvError(lineError(number, QStringLiteral("the agent '%1' is named twice.")
-                                                        .arg(piece.toString())), number);
+                                                        .arg(QvText::quoted(piece))), number);
             pieceAgent.push_back(index);
         }
 
@@ -269,15 +337,27 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
         QString amount = TrimControls(line.mid(p + 5)).toString();
         for (QChar &c : amount)
             c = QChar(FoldAZ(c.unicode()));
-        if (!format.thousands.isEmpty() && amount.contains(format.thousands))
-            amount = RemoveThousandSeparators(amount, format.thousands);
         if (amount.isEmpty())
             throw QvError(lineError(number, QStringLiteral("the amount after \"total\" is missing.")), number);
-        if (!TryParseAmount(amount, format.decimal))
-            throw QvError(lineError(number, QvText::notAFloat(amount)), number);
+        const QString plain = RemoveThousandSeparators(amount, format.thousands);
+        const AmountReading reading = ReadAmount(plain, format.decimal);
+        if (reading.status != AmountStatus::Ok)
+            throw QvError(lineError(number, amountProblem(amount, reading.status, format)), number);
+
+        amountSum = addToSum(amountSum, reading.value);
+        if (!std::isfinite(amountSum))
+            throw QvError(lineError(number, totalOutOfRange(QStringLiteral("Total"))), number);
+        if (pieceAgent.size() - first == 1) {
+            const size_t agent = size_t(pieceAgent[first]);
+            if (agentSums.size() <= agent)
+                agentSums.resize(agent + 1, 0.0);
+            agentSums[agent] = addToSum(agentSums[agent], reading.value);
+            if (!std::isfinite(agentSums[agent]))
+                throw QvError(lineError(number, totalOutOfRange(names[int(agent)])), number);
+        }
 
         agentLists.append(list.toString());
-        totals.append(amount);
+        totals.append(plain);
         inputLines.push_back(number);
         offsets.push_back(int(pieceAgent.size()));
     });
@@ -364,60 +444,125 @@ const SplitEngine::LineIndex &SplitEngine::lineIndex(const QString &separator) c
     index.separator = separator;
     index.offsets.reserve(size_t(m_agentLists.size()) + 1);
     index.offsets.push_back(0);
+    // Columns already met on the current line: an agent named twice gets the
+    // place of its first piece. Marked with the line's number, so the marks
+    // never need clearing and each piece costs the same on any line length.
+    std::vector<int> seenOnLine(size_t(m_agents.size()) + 2, -1);
+    QString key;
+    int lineNumber = 0;
     for (const QString &list : m_agentLists) {
         const AgentPieces pieces = SplitAgents(list, separator);
-        const size_t first = index.columns.size();
         for (QStringView piece : pieces) {
             int column = -1;
             if (!piece.isEmpty()) {
-                column = m_agentColumn.value(AgentKey(piece), -1);
-                // An agent named twice gets the place of its first piece.
-                for (size_t k = first; k < index.columns.size() && column >= 0; ++k)
-                    if (index.columns[k] == column)
+                AgentKeyInto(piece, key);
+                column = m_agentColumn.value(key, -1);
+                if (column >= 0 && size_t(column) < seenOnLine.size()) {
+                    if (seenOnLine[size_t(column)] == lineNumber)
                         column = -1;
+                    else
+                        seenOnLine[size_t(column)] = lineNumber;
+                }
             }
             index.columns.push_back(column);
         }
         index.offsets.push_back(int(index.columns.size()));
+        ++lineNumber;
     }
     index.valid = true;
     m_index = std::move(index);
     return m_index;
 }
 
+namespace {
+
+// A share: amount * percentage / 100 in extended precision, rounded to
+// double, then to whole steps of 0.01 (0.1).
+inline double shareOf(double amount, double percentage, int decimals)
+{
+    const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
+    return RoundToDecimals(x, decimals);
+}
+
+QString shareOutOfRange(int row, const QString &agent)
+{
+    return QStringLiteral("Row %1: the share of '%2' is out of range").arg(row).arg(QvText::quoted(agent));
+}
+
+} // namespace
+
 void SplitEngine::CalculateAllSplits(const SplitRules &rules)
 {
     const double adjust = rules.threeAgentAdjustment();
     const LineIndex &index = lineIndex(rules.separator);
     const QString &decimal = m_format.decimal;
+    const int lines = int(m_agentLists.size());
 
-    for (int i = 0; i < m_agentLists.size(); ++i) {
+    double percentages[MaxSplitAgents + 1][MaxSplitAgents + 1] = {};
+    for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n) {
+        for (int p = 1; p <= n; ++p) {
+            double percentage = rules.percentage(n, p);
+            if (n == 3)
+                percentage = static_cast<double>(static_cast<long double>(percentage) + static_cast<long double>(adjust));
+            percentages[n][p] = percentage;
+        }
+    }
+    const auto decimalsFor = [&](int n) { return n == 3 && adjust != 0 ? 1 : 2; };
+
+    if (rules.exactShares) {
+        for (int i = 0; i < lines; ++i) {
+            const int begin = index.offsets[size_t(i)];
+            const int n = index.offsets[size_t(i) + 1] - begin;
+            if (n < MinSplitAgents || n > MaxSplitAgents)
+                continue;
+            std::vector<QString> exact;  // the line's shares
+            for (int p = 0; p < n; ++p) {
+                const int column = index.columns[size_t(begin + p)];
+                if (column < 0)
+                    continue;
+                if (exact.empty())
+                    exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
+                m_grid.setCell(column, i + 1, exact[size_t(p)]);
+            }
+        }
+        FixTrailingPoints();
+        return;
+    }
+
+    // Pass 1: read the amounts and check that every share is a number; a
+    // share beyond the range of a double refuses the split before any cell
+    // changes.
+    std::vector<double> amounts(size_t(lines), 0.0);
+    for (int i = 0; i < lines; ++i) {
         const int begin = index.offsets[size_t(i)];
         const int n = index.offsets[size_t(i) + 1] - begin;
         if (n < MinSplitAgents || n > MaxSplitAgents)
             continue;
         bool haveAmount = false;
-        double amount = 0;
-        std::vector<QString> exact;  // the line's shares with exact shares
         for (int p = 0; p < n; ++p) {
             const int column = index.columns[size_t(begin + p)];
             if (column < 0)
                 continue;
             if (!haveAmount) {
-                amount = static_cast<double>(ParseAmount(m_totals[i], decimal));
+                amounts[size_t(i)] = static_cast<double>(ParseAmount(m_totals[i], decimal));
                 haveAmount = true;
-                if (rules.exactShares)
-                    exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
             }
-            if (rules.exactShares) {
-                m_grid.setCell(column, i + 1, exact[size_t(p)]);
+            if (!std::isfinite(shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n))))
+                throw QvError(shareOutOfRange(i + 1, m_grid.cell(column, 0)));
+        }
+    }
+
+    // Pass 2: write the shares.
+    for (int i = 0; i < lines; ++i) {
+        const int begin = index.offsets[size_t(i)];
+        const int n = index.offsets[size_t(i) + 1] - begin;
+        if (n < MinSplitAgents || n > MaxSplitAgents)
+            continue;
+        for (int p = 0; p < n; ++p) {
+            const int column = index.columns[size_t(begin + p)];
+            if (column < 0)
                 continue;
-            }
-            double percentage = rules.percentage(n, p + 1);
-            if (n == 3)
-                percentage = static_cast<double>(static_cast<long double>(percentage) + static_cast<long double>(adjust));
-            const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
-            const double share = RoundToDecimals(x, n == 3 && adjust != 0 ? 1 : 2);
+            const double share = shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n));
             m_grid.setCell(column, i + 1, FormatAmount(share, decimal));
         }
     }
@@ -438,6 +583,9 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
     for (QStringView piece : pieces)
         keys.append(piece.isEmpty() ? QString() : AgentKey(piece));
 
+    // The shares are all formed first: one beyond the range of a double
+    // refuses the row's split before any cell changes.
+    QVarLengthArray<std::pair<int, double>, 8> shares;
     bool haveAmount = false;
     double amount = 0;
     std::vector<QString> exact;  // the row's shares with exact shares
@@ -462,10 +610,13 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
             m_grid.setCell(c, r, exact[size_t(place - 1)]);
             continue;
         }
-        const double percentage = rules.percentage(n, place);
-        const double x = static_cast<double>(static_cast<long double>(amount) * static_cast<long double>(percentage) / 100.0L);
-        m_grid.setCell(c, r, FormatAmount(RoundToDecimals(x, 2), m_format.decimal));
+        const double share = shareOf(amount, rules.percentage(n, place), 2);
+        if (!std::isfinite(share))
+            throw QvError(shareOutOfRange(r, name));
+        shares.append({c, share});
     }
+    for (const auto &[c, share] : shares)
+        m_grid.setCell(c, r, FormatAmount(share, m_format.decimal));
 }
 
 bool SplitEngine::HasAgentRows(int n, const SplitRules &rules) const
@@ -494,25 +645,39 @@ void SplitEngine::CalculateTotals()
     std::vector<double> sums(size_t(cols), 0.0);
     int failColumn = cols;
     QString failText;
+    AmountStatus failStatus = AmountStatus::Ok;
     // Walked row by row, so each column adds its cells in row order.
     for (int r = 1; r <= lastData; ++r) {
         m_grid.forEachInRow(r, [&](int c, const QString &text) {
             if (c < 1 || c >= failColumn)
                 return;
-            const auto v = TryParseAmount(text, m_format.decimal);
-            if (!v) {
+            const AmountReading reading = ReadAmount(text, m_format.decimal);
+            if (reading.status != AmountStatus::Ok) {
                 failColumn = c;
                 failText = text;
+                failStatus = reading.status;
                 return;
             }
-            sums[size_t(c)] = static_cast<double>(static_cast<long double>(sums[size_t(c)]) + *v);
+            sums[size_t(c)] = addToSum(sums[size_t(c)], reading.value);
         });
     }
+    // A sum beyond the range of a double stops the totals at its column, as
+    // a cell that cannot be read does.
+    int overflowColumn = cols;
+    for (int c = 1; c < failColumn && overflowColumn == cols; ++c)
+        if (!std::isfinite(sums[size_t(c)]))
+            overflowColumn = c;
     const int totalRow = m_grid.totalsRow();
-    for (int c = 1; c < failColumn; ++c)
+    for (int c = 1; c < std::min(failColumn, overflowColumn); ++c)
         m_grid.setCell(c, totalRow, FormatAmount(sums[size_t(c)], m_format.decimal));
+    if (overflowColumn < cols) {
+        QString message = totalOutOfRange(m_grid.cell(overflowColumn, 0));
+        message[0] = message[0].toUpper();
+        throw QvError(message);
+    }
     if (failColumn < cols)
-        throw QvError(QvText::notAFloat(failText));
+        throw QvError(failStatus == AmountStatus::OutOfRange ? QvText::outOfRange(failText)
+                                                             : QvText::notAFloat(failText));
 }
 
 void SplitEngine::FixTrailingPoints()

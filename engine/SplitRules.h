@@ -30,6 +30,10 @@ constexpr bool IsAcceptedPercentageSum(int n, qint32 sum)
 struct SplitRules
 {
     QString separator = QStringLiteral("&");
+    // The number format of amounts: "." point decimal and comma thousands,
+    // "," comma decimal and point thousands, empty the system's
+    // (NumberFormat::forMark).
+    QString decimalMark;
     // percentages[n][p - 1]: place p (1-based) on a line of n agents; all 0
     // until set (TSettings::splitRules() fills in the stored table).
     std::array<std::array<quint8, MaxSplitAgents>, MaxSplitAgents + 1> percentages{};

@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "common/Error.h"
+#include "engine/Amount.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
 
@@ -91,6 +92,7 @@ SplitRules TSettings::splitRules() const
 {
     SplitRules rules;
     rules.separator = AgentsSeparator;
+    rules.decimalMark = DecimalMark;
     for (int n = MinSplitAgents; n <= MaxSplitAgents; ++n)
         for (int p = 1; p <= n; ++p)
             rules.setPercentage(n, p, percentage(n, p));
@@ -113,6 +115,9 @@ void TSettings::LoadSettings()
     clrAgentsRow = readText(ini, "clrAgentsRow", QStringLiteral("clWhite"));
     clrHighlightedSplitRows = readText(ini, "clrHighlightedSplitRows", QStringLiteral("clRed"));
     clrTotalsRow = readText(ini, "clrTotalsRow", QStringLiteral("clGreen"));
+    DecimalMark = readText(ini, "DecimalMark", QString()).trimmed();
+    if (!NumberFormat::isKnownMark(DecimalMark))
+        DecimalMark.clear();
     for (const PercentKey &k : kPercentKeys)
         setPercentage(k.agents, k.place, readInteger(ini, k.key, k.defaultValue));
     ExactShares = readInteger(ini, "ExactShares", 0) != 0;
@@ -137,6 +142,9 @@ void TSettings::SaveSettings() const
     const QString exactKey = QStringLiteral("ExactShares");
     if (ExactShares || ini.value(kSection, exactKey))
         ini.setValue(kSection, exactKey, ExactShares ? QStringLiteral("1") : QStringLiteral("0"));
+    // Files without the key read as before and stay without it.
+    if (!DecimalMark.isEmpty() || ini.value(kSection, QStringLiteral("DecimalMark")))
+        ini.setValue(kSection, QStringLiteral("DecimalMark"), DecimalMark);
     ini.save();
 }
 

@@ -70,6 +70,10 @@ public:
     // exact column totals. Off unless the file says 1 (any non-zero number);
     // written only when on or already in the file.
     bool ExactShares = false;
+    // Number format of amounts: empty for the system's, "." for point decimal
+    // and comma thousands, "," for comma decimal and point thousands (other
+    // texts read as empty). Written only when set or already in the file.
+    QString DecimalMark;
 
 private:
     quint8 *field(int n, int p);

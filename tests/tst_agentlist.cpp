@@ -91,24 +91,6 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QCOMPARE(CollapseSpaces(line), result);
     }
-
-    void thousands_data()
-    {
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("sep");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("comma") << "1,234,567.5" << "," << "1234567.5";
-        QTest::newRow("point") << "1.234,5" << "." << "1234,5";
-        QTest::newRow("point eats decimal") << "12.5" << "." << "125";
-        QTest::newRow("none") << "12.5" << "" << "12.5";
-    }
-    void thousands()
-    {
-        QFETCH(QString, amount);
-        QFETCH(QString, sep);
-        QFETCH(QString, result);
-        QCOMPARE(RemoveThousandSeparators(amount, sep), result);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestAgentList)

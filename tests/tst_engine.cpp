@@ -2,6 +2,7 @@
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -154,6 +155,27 @@ private Q_SLOTS:
             many += QStringLiteral("A%1 & ").arg(i);
         many.chop(3);
         QTest::newRow("256 agents") << many + " total 1" << 1 << "Line 1: it names 256 agents; a line names at most 255.";
+        const QString hint = QStringLiteral(" (amounts are read with '.' as decimal and ',' as thousands separator)");
+        QTest::newRow("comma not grouping (once 15)") << "Ann total 1,5" << 1
+            << "Line 1: '1,5' is not a valid floating point value" + hint;
+        QTest::newRow("comma not grouping (once 250)") << "Ann total 1\nAnn total 2,50" << 2
+            << "Line 2: '2,50' is not a valid floating point value" + hint;
+        QTest::newRow("comma after the decimal") << "Ann total 1,234.567,8" << 1
+            << "Line 1: '1,234.567,8' is not a valid floating point value" + hint;
+        QTest::newRow("no-break space in an amount") << "Ann total 12\u00A0500" << 1
+            << "Line 1: '12\u00A0500' is not a valid floating point value" + hint;
+        QTest::newRow("amount beyond range") << "Ann total 1e400" << 1 << "Line 1: '1e400' is out of range";
+        QTest::newRow("amount too small") << "Ann total -1e-400" << 1 << "Line 1: '-1e-400' is out of range";
+        QTest::newRow("100,006 digits, e-1000003") << "Ann total 1" + QString(100005, u'0') + "e-1000003" << 1
+            << "Line 1: '1" + QString(59, u'0') + QChar(0x2026) + "' is out of range";
+        QTest::newRow("long amount quoted short") << "Ann total " + QString(200000, u'5') + "x" << 1
+            << "Line 1: '" + QString(60, u'5') + QChar(0x2026) + "' is not a valid floating point value";
+        QTest::newRow("long name quoted short") << "Ann & " + QString(100, u'b') + " & " + QString(100, u'B') + " total 1" << 1
+            << "Line 1: the agent '" + QString(60, u'B') + QChar(0x2026) + "' is named twice.";
+        QTest::newRow("amounts sum beyond range") << "A total 1e308\nB total 1e308" << 2
+            << "Line 2: the Grand Total of column 'Total' is out of range";
+        QTest::newRow("one agent's amounts beyond range") << "A & B total -1e308\nC total 1e308\n\nC total 1e308" << 4
+            << "Line 4: the Grand Total of column 'C' is out of range";
     }
     void badLines()
     {
@@ -373,6 +395,172 @@ private Q_SLOTS:
         QCOMPARE(grid().cell(2, 1), QStringLiteral("5"));
     }
 
+    // Thousands separators only where they group, in either number format.
+    void groupSeparators_data()
+    {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("thousands");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount");   // empty: refused
+        QTest::newRow("1,250.00") << "." << "," << "Ann total 1,250.00" << "1250.00";
+        QTest::newRow("1,234,567") << "." << "," << "Ann total 1,234,567" << "1234567";
+        QTest::newRow("1,5") << "." << "," << "Ann total 1,5" << "";
+        QTest::newRow("2,50") << "." << "," << "Ann total 2,50" << "";
+        QTest::newRow("1.234,5 comma decimal") << "," << "." << "Ann total 1.234,5" << "1234,5";
+        QTest::newRow("12.5 comma decimal (once 125)") << "," << "." << "Ann total 12.5" << "";
+        QTest::newRow("1,250.00 comma decimal (once 1.25)") << "," << "." << "Ann total 1,250.00" << "";
+        QTest::newRow("narrow no-break space") << "," << "\u202F" << "Ann total 1\u202F250,5" << "1250,5";
+        QTest::newRow("no-break space for a narrow one") << "," << "\u202F" << "Ann total 1\u00A0250,5" << "1250,5";
+        QTest::newRow("space for a no-break one") << "," << "\u00A0" << "Ann total 12 500" << "12500";
+        QTest::newRow("space not grouping") << "," << "\u00A0" << "Ann total 12 50" << "";
+    }
+    void groupSeparators()
+    {
+        QFETCH(QString, decimal);
+        QFETCH(QString, thousands);
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        NumberFormat::setOverride(NumberFormat{decimal, thousands});
+        const auto restore = qScopeGuard([] { NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")}); });
+        try {
+            engine->BuildGrid(text, settings.splitRules());
+            QCOMPARE(engine->Totals(), QStringList{amount});
+        } catch (const QvError &e) {
+            QVERIFY2(amount.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().endsWith(QStringLiteral("(%1)").arg(NumberFormat{decimal, thousands}.hint())),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // The settings' decimal mark chooses the number format of the import,
+    // the shares and the totals; an empty mark the system's.
+    void decimalMarkSetting_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("totals");   // empty: refused
+        QTest::addColumn<QString>("share");
+        QTest::newRow("point") << "." << "A & B total 1,234.5" << QStringList{"1234.5"} << "617.25";
+        QTest::newRow("comma") << "," << "A & B total 1.234,5" << QStringList{"1234,5"} << "617,25";
+        QTest::newRow("comma refuses a point decimal") << "," << "A & B total 12.5" << QStringList{} << "";
+        QTest::newRow("empty: the system's") << "" << "A & B total 1,234.5" << QStringList{"1234.5"} << "617.25";
+    }
+    void decimalMarkSetting()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, text);
+        QFETCH(QStringList, totals);
+        QFETCH(QString, share);
+        settings.DecimalMark = mark;
+        try {
+            engine->BuildGrid(text, settings.splitRules());
+        } catch (const QvError &e) {
+            QVERIFY2(totals.isEmpty(), qPrintable(e.message()));
+            return;
+        }
+        QCOMPARE(engine->Totals(), totals);
+        engine->CalculateAllSplits(settings.splitRules());
+        engine->CalculateTotals();
+        QCOMPARE(grid().cell(2, 1), share);
+        QCOMPARE(grid().cell(1, grid().RowCount() - 1), totals.first());
+    }
+
+    // No-break spaces in names count as blanks.
+    void noBreakSpacesInNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("agents");
+        QTest::addColumn<QStringList>("lists");
+        QTest::newRow("trailing U+00A0") << "Ann\u00A0 total 5\nAnn total 7" << QStringList{"Ann"} << QStringList{"Ann", "Ann"};
+        QTest::newRow("inner U+00A0") << "Mary\u00A0Ann & Bob total 10\nMary Ann total 5"
+                                      << QStringList{"Bob", "Mary Ann"} << QStringList{"Mary Ann & Bob", "Mary Ann"};
+        QTest::newRow("U+2007 and U+202F") << "\u202FBob\u2007& Ann total 4\nBob total 1"
+                                            << QStringList{"Ann", "Bob"} << QStringList{"Bob & Ann", "Bob"};
+        QTest::newRow("runs collapse") << "Mary \u00A0\u00A0Ann total 3\nMary Ann total 1"
+                                       << QStringList{"Mary Ann"} << QStringList{"Mary Ann", "Mary Ann"};
+    }
+    void noBreakSpacesInNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, agents);
+        QFETCH(QStringList, lists);
+        engine->BuildGrid(text, settings.splitRules());
+        QCOMPARE(engine->Agents(), agents);
+        QCOMPARE(engine->AgentLists(), lists);
+        // Every one-agent line placed its amount under that agent.
+        for (int r = 1; r <= int(lists.size()); ++r)
+            if (!lists[r - 1].contains(u'&'))
+                QCOMPARE(grid().cell(columnOf(grid(), lists[r - 1]), r), grid().cell(1, r));
+    }
+
+    // A share beyond the range of a double refuses the split; no cell
+    // changes and nothing shows INF.
+    void shareBeyondRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored 255 %") << "A & B total 1e308" << 255 << "Row 1: the share of 'A' is out of range";
+        QTest::newRow("second row") << "A & B total 5\nC & D total -1.7e308" << 200 << "Row 2: the share of 'C' is out of range";
+    }
+    void shareBeyondRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, percentage);
+        QFETCH(QString, message);
+        settings.setPercentage(2, 1, percentage);
+        engine->BuildGrid(text, settings.splitRules());
+        const QStringList before = dump(grid());
+        try {
+            engine->CalculateAllSplits(settings.splitRules());
+            QFAIL("global split accepted");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(dump(grid()), before);
+        const int row = grid().RowCount() - 3;
+        grid().setCurrent(2, row);
+        try {
+            engine->CalculateSplitRow(settings.splitRules());
+            QFAIL("row split accepted");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(dump(grid()), before);
+    }
+
+    // A column sum beyond the range stops the totals at that column.
+    void totalBeyondRange()
+    {
+        settings.setPercentage(2, 1, 100);
+        settings.setPercentage(2, 2, 0);
+        engine->BuildGrid(u"D total -1.7e308\nA & B total 1.5e308\nA & C total 1.5e308", settings.splitRules());
+        engine->CalculateAllSplits(settings.splitRules());
+        try {
+            engine->CalculateTotals();
+            QFAIL("no error");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("The Grand Total of column 'A' is out of range"));
+        }
+        const int last = grid().RowCount() - 1;
+        QCOMPARE(grid().cell(1, last), QStringLiteral("1.3E308"));  // before the failing column: new
+        QCOMPARE(grid().cell(2, last), QStringLiteral("0"));        // failing column: old
+        for (const QString &row : dump(grid()))
+            QVERIFY2(!row.contains(QStringLiteral("INF")) && !row.contains(QStringLiteral("NAN")), qPrintable(row));
+    }
+
+    void totalsOfAnAmountOutOfRange()
+    {
+        engine->BuildGrid(u"A total 1", settings.splitRules());
+        grid().setCell(2, 1, QStringLiteral("1e999"));
+        try {
+            engine->CalculateTotals();
+            QFAIL("no error");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'1e999' is out of range"));
+        }
+    }
+
     void totals()
     {
         engine->BuildGrid(u"A total 0.1\nA total 0.2\nB total 1e3", settings.splitRules());
@@ -434,13 +622,15 @@ private Q_SLOTS:
     void commaLocale()
     {
         NumberFormat::setOverride(NumberFormat{QStringLiteral(","), QStringLiteral(".")});
-        engine->BuildGrid(u"Ann & Bob total 1.234,5\nAnn total 12.5", settings.splitRules());
+        // "12.5" no longer reads as 125 here (groupSeparators): the amount
+        // of the second line is written with the comma.
+        engine->BuildGrid(u"Ann & Bob total 1.234,5\nAnn total 12,5", settings.splitRules());
         NumberFormat::setOverride(NumberFormat{QStringLiteral("."), QStringLiteral(",")});
-        QCOMPARE(engine->Totals(), (QStringList{"1234,5", "125"}));
+        QCOMPARE(engine->Totals(), (QStringList{"1234,5", "12,5"}));
         engine->CalculateAllSplits(settings.splitRules());
         engine->CalculateTotals();
         QCOMPARE(grid().cell(2, 1), QStringLiteral("617,25"));
-        QCOMPARE(grid().cell(2, grid().totalsRow()), QStringLiteral("742,25"));
+        QCOMPARE(grid().cell(2, grid().totalsRow()), QStringLiteral("629,75"));
     }
 };
 

@@ -42,9 +42,8 @@ long double strtoldC(const QByteArray &text)
 }
 
 // An amount text in the given decimal separator: optional sign, digits with at
-// most one separator, optional exponent. nullopt for anything else or for a
-// value beyond the range of a double.
-std::optional<long double> modelParse(const QString &text, const QString &decimal)
+// most one separator, optional exponent.
+bool modelSyntax(const QString &text, const QString &decimal)
 {
     static QHash<QString, QRegularExpression> patterns;
     auto it = patterns.find(decimal);
@@ -53,13 +52,23 @@ std::optional<long double> modelParse(const QString &text, const QString &decima
         it = patterns.insert(decimal, QRegularExpression(
             QStringLiteral("^ *[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)([eE][+-]?[0-9]+)? *\\z").arg(d)));
     }
-    if (!it->match(text).hasMatch())
+    return it->match(text).hasMatch();
+}
+
+// The value of an amount text; nullopt for anything else or for a value
+// beyond the range of a double.
+std::optional<long double> modelParse(const QString &text, const QString &decimal)
+{
+    if (!modelSyntax(text, decimal))
         return std::nullopt;
     QString c = text.trimmed();
     c.replace(decimal, QStringLiteral("."));
     const long double v = strtoldC(c.toLatin1());
     // Up to the largest double as 15 digits write it, which reads as that double.
     if (!std::isfinite(v) || std::fabs(v) > 1.79769313486232e308L)
+        return std::nullopt;
+    // Not zero, but too small for a double.
+    if (v != 0 && static_cast<double>(v) == 0.0)
         return std::nullopt;
     if (std::fabs(v) > static_cast<long double>(DBL_MAX))
         return std::copysign(static_cast<long double>(DBL_MAX), v);
@@ -285,7 +294,9 @@ QString typedAmount(Rng &rng, const Format &f, bool wantBad)
     if (wantBad) {
         static const QList<QString> bad{
             "abc", "1..2", "--5", "1e", "e5", "5 5", "0x10", "$5", ".", "+", "1 e3", "1e400",
-            "-1e999", "12a", "total 5", "1/2", "", "1.2.3", "1,2,3", "٣", "5%", "1e+", "\u00A05"};
+            "-1e999", "12a", "total 5", "1/2", "", "1.2.3", "1,2,3", "٣", "5%", "1e+", "\u00A05",
+            "1,5", "2,50", "12.5", "1,250.00", "1.234,5", ",250", "1,250,", "1\u202F50", "1\u00A0250,5", "1'25",
+            "1e-400", "1" + QString(400, u'0')};
         return rng.pick(bad);
     }
     const int form = rng.below(100);
@@ -316,20 +327,47 @@ QString typedAmount(Rng &rng, const Format &f, bool wantBad)
     return out;
 }
 
+// Thousands separators removed when the integer part is grouped by threes
+// (d, dd or ddd, then groups of exactly three); otherwise the text unchanged.
+QString modelRemoveGroups(const QString &amount, const Format &f)
+{
+    if (f.thousands.isEmpty())
+        return amount;
+    const bool blank = f.thousands == u" " || f.thousands == u"\u00A0" || f.thousands == u"\u2007" || f.thousands == u"\u202F";
+    const QString sep = blank ? QStringLiteral("[ \u00A0\u2007\u202F]") : QRegularExpression::escape(f.thousands);
+    const QRegularExpression parts(QStringLiteral("^( *[+-]?)((?:[0-9]|%1)*)(.*)\\z").arg(sep),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression grouped(QStringLiteral("^[0-9]{1,3}(?:%1[0-9]{3})+\\z").arg(sep));
+    const QRegularExpressionMatch m = parts.match(amount);
+    if (!m.hasMatch() || !grouped.match(m.captured(2)).hasMatch())
+        return amount;
+    QString digits = m.captured(2);
+    digits.remove(QRegularExpression(sep));
+    return m.captured(1) + digits + m.captured(3);
+}
+
 // The model's reading of the text after the keyword.
 void readAmount(Line &line, const QString &afterKeyword, const Format &f, int number)
 {
-    QString amount = lowerAZ(collapse(afterKeyword));
-    if (!f.thousands.isEmpty())
-        amount.remove(f.thousands);
+    const QString typed = lowerAZ(collapse(afterKeyword));
+    const QString amount = modelRemoveGroups(typed, f);
     line.amount = amount;
     const auto v = modelParse(amount, f.decimal);
     if (amount.isEmpty()) {
         line.bad = true;
         line.message = QStringLiteral("Line %1: the amount after \"total\" is missing.").arg(number);
+    } else if (!v && modelSyntax(amount, f.decimal)) {
+        line.bad = true;
+        line.message = QStringLiteral("Line %1: '%2' is out of range").arg(number).arg(typed);
     } else if (!v) {
         line.bad = true;
-        line.message = QStringLiteral("Line %1: '%2' is not a valid floating point value").arg(number).arg(amount);
+        line.message = QStringLiteral("Line %1: '%2' is not a valid floating point value").arg(number).arg(typed);
+        static const QRegularExpression separatorLike(QStringLiteral("[.,'\u00A0\u2007\u202F]"));
+        if (typed.contains(separatorLike) || (f.thousands != u"." && f.thousands != u"," && f.thousands != u"'"
+                                              && typed.contains(u' ')))
+            line.message += QStringLiteral(" (amounts are read with '%1' as decimal and %2 as thousands separator)")
+                                .arg(f.decimal, f.thousands == u"\u202F" ? QStringLiteral("a space")
+                                                                         : "'" + f.thousands + "'");
     } else {
         line.value = *v;
     }
