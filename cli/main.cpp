@@ -84,6 +84,7 @@ struct Options
     bool split = true;
     bool exactShares = false;   // --exact-shares (on top of the settings file)
     std::vector<PercentageSet> percentages;
+    std::optional<QString> decimalMark;  // --decimal-mark, over the settings file
 };
 
 // What is written besides the grid: the decimal mark of its amounts and, for
@@ -295,6 +296,8 @@ int run(const Options &options)
         checkSettingsReadable(options.settingsPath);
     TSettings settings(options.settingsPath);
     settings.LoadSettings();
+    if (options.decimalMark)
+        settings.DecimalMark = *options.decimalMark;
     for (const PercentageSet &set : options.percentages)
         applyPercentageSet(set, settings);
     if (options.exactShares)
@@ -384,7 +387,14 @@ int main(int argc, char *argv[])
         QStringLiteral("exact-shares"),
         QStringLiteral("Shares that add up to each line's amount exactly (the percentages as weights, "
                        "largest remainder; exact column totals), as the settings key ExactShares=1."));
+    const QCommandLineOption decimalMarkOption(
+        QStringLiteral("decimal-mark"),
+        QStringLiteral("Number format of amounts, read and written: . (point decimal, comma thousands) "
+                       "or , (comma decimal, point thousands). Default: the settings file's DecimalMark, "
+                       "else the system locale."),
+        QStringLiteral(".|,"));
     parser.addOption(settingsOption);
+    parser.addOption(decimalMarkOption);
     parser.addOption(noSplitOption);
     parser.addOption(exactSharesOption);
     parser.addOption(percentagesOption);
@@ -445,6 +455,12 @@ int main(int argc, char *argv[])
                                              "(use --format, or one of %3)")
                                   .arg(QFileInfo(options.output).suffix(), options.output,
                                        GridText::knownExtensions()));
+    }
+    if (parser.isSet(decimalMarkOption)) {
+        const QString mark = parser.value(decimalMarkOption);
+        if (mark != u"." && mark != u",")
+            return usageError(QStringLiteral("--decimal-mark must be . or , not '%1'").arg(mark));
+        options.decimalMark = mark;
     }
     for (const QString &value : parser.values(percentagesOption)) {
         PercentageSet set;

@@ -118,6 +118,7 @@ private Q_SLOTS:
         m_slashIni = path(QStringLiteral("slash.ini"));
         QVERIFY(writeFile(m_defaultIni, "[Settings]\n"));
         QVERIFY(writeFile(m_slashIni, "[Other]\nKey=1\n[Settings]\nAgentsSeparator=/\nTwoAgents_Per1=60\nTwoAgents_Per2=40\n"));
+        QVERIFY(writeFile(path(QStringLiteral("comma.ini")), "[Settings]\nDecimalMark=,\n"));
     }
 
     // Formats, split modes, settings and one-off percentages, on a file and
@@ -183,6 +184,18 @@ private Q_SLOTS:
         QTest::newRow("empty input")
             << QStringList() << "stdin" << QByteArray()
             << rows({{"Agent", "Total"}, {"", "Total"}, {"Grand Total", "0"}});
+        QTest::newRow("--decimal-mark ,")
+            << QStringList{"--decimal-mark", ",", "--format", "totals"} << "stdin"
+            << QByteArray("Ann & Bob total 1.250,5\nBob total 0,25\n")
+            << rows({{"Total", "1250,75"}, {"Ann", "625,25"}, {"Bob", "625,5"}});
+        QTest::newRow("--decimal-mark . over the file's ,")
+            << QStringList{"--settings", path("comma.ini"), "--decimal-mark", ".", "--format", "totals"} << "file"
+            << QByteArray("Ann & Bob total 1,250.5\n")
+            << rows({{"Total", "1250.5"}, {"Ann", "625.25"}, {"Bob", "625.25"}});
+        QTest::newRow("settings file DecimalMark=,")
+            << QStringList{"--settings", path("comma.ini"), "--format", "totals"} << "file"
+            << QByteArray("Ann & Bob total 1.250,5\n")
+            << rows({{"Total", "1250,5"}, {"Ann", "625,25"}, {"Bob", "625,25"}});
         QTest::newRow("Windows-1252 file, UTF-8 output")
             << QStringList{"--format", "totals"} << "file" << QByteArray("\xC9mile total 5\r\n\xE9mile total 7\r\n")
             << rows({{"Total", "12"}, {"\u00C9mile", "12"}});
@@ -333,6 +346,13 @@ private Q_SLOTS:
         QTest::newRow("doubled separator") << QByteArray("Ann && Bob total 5\n") << "Line 1:";
         QTest::newRow("separator at the end") << QByteArray("Ann & total 5\n") << "Line 1:";
         QTest::newRow("same agent twice") << QByteArray("Ann total 1\nAnn & ann total 10\n") << "Line 2:";
+        QTest::newRow("comma that does not group")
+            << QByteArray("Ann total 1,5\n")
+            << "Line 1: '1,5' is not a valid floating point value (amounts are read with '.' as decimal and ',' as thousands separator)";
+        QTest::newRow("amount beyond range") << QByteArray("Ann total 2e308\n") << "Line 1: '2e308' is out of range";
+        QTest::newRow("10 MB amount quoted short")
+            << QByteArray("Ann total ") + QByteArray(10'000'000, '7') + "x\n"
+            << "Line 1: '" + QString(60, u'7') + QChar(0x2026) + "' is not a valid floating point value";
     }
 
     void badInput()
@@ -430,6 +450,9 @@ private Q_SLOTS:
         QTest::newRow("-o .ods") << QStringList{"-o", "out.ods"};
         QTest::newRow("-o .XLSM") << QStringList{"-o", "OUT.XLSM"};
         QTest::newRow("-o .pdf, data from a file") << QStringList{"-o", "out.pdf", "input.txt"};
+        QTest::newRow("decimal mark ;") << QStringList{"--decimal-mark", ";"};
+        QTest::newRow("decimal mark empty") << QStringList{"--decimal-mark", ""};
+        QTest::newRow("decimal mark without value") << QStringList{"--decimal-mark"};
     }
 
     void usageErrors()
@@ -447,7 +470,8 @@ private Q_SLOTS:
     {
         Result r = run({"--help"});
         QCOMPARE(r.code, 0);
-        for (const char *word : {"Usage:", "--settings", "--no-split", "--percentages", "--format", "--output", "--version"})
+        for (const char *word : {"Usage:", "--settings", "--no-split", "--percentages", "--format", "--output", "--version",
+                                 "--decimal-mark"})
             QVERIFY2(r.out.contains(word), word);
         QVERIFY2(!r.out.contains("--help-all"), "offers an option it does not serve");
 

@@ -65,6 +65,10 @@ private Q_SLOTS:
     void danglingLinkIsMissingFile();
     void defaultPathOfInstalledProgram_data();
     void defaultPathOfInstalledProgram();
+    void decimalMark_data();
+    void decimalMark();
+    void decimalMarkSaved_data();
+    void decimalMarkSaved();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("quorvane.ini")); }
@@ -691,6 +695,67 @@ void TestSettings::defaultPathOfInstalledProgram()
 
     QCOMPARE(path, beside ? QDir(exeDir).filePath(QStringLiteral("quorvane.ini"))
                           : m_dir->filePath(QStringLiteral("cfg/quorvane/quorvane.ini")));
+}
+
+void TestSettings::decimalMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("absent") << QByteArray("[Settings]\nAgentsSeparator=&\n") << "";
+    QTest::newRow("empty") << QByteArray("[Settings]\nDecimalMark=\n") << "";
+    QTest::newRow("point") << QByteArray("[Settings]\nDecimalMark=.\n") << ".";
+    QTest::newRow("comma") << QByteArray("[Settings]\ndecimalmark=,\n") << ",";
+    QTest::newRow("blanks around") << QByteArray("[Settings]\nDecimalMark= , \n") << ",";
+    QTest::newRow("unknown mark: the system's") << QByteArray("[Settings]\nDecimalMark=;\n") << "";
+    QTest::newRow("two marks: the system's") << QByteArray("[Settings]\nDecimalMark=.,\n") << "";
+}
+
+void TestSettings::decimalMark()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, mark);
+    QCOMPARE(loadFrom(content).DecimalMark, mark);
+}
+
+// The key is written when it is set or already in the file; a file without
+// it stays without it, and other keys stay as they were.
+void TestSettings::decimalMarkSaved_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("line");    // the key's line after saving; empty: none
+    QTest::newRow("no file, no mark") << QByteArray() << "" << "";
+    QTest::newRow("no file, comma") << QByteArray() << "," << "DecimalMark=,";
+    QTest::newRow("kept in place") << QByteArray("[Settings]\nDecimalMark=.\nNewKey=1\n") << "." << "DecimalMark=.";
+    QTest::newRow("cleared, stays as a key") << QByteArray("[Settings]\nDecimalMark=.\nNewKey=1\n") << "" << "DecimalMark=";
+}
+
+void TestSettings::decimalMarkSaved()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, mark);
+    QFETCH(QString, line);
+    if (!content.isEmpty())
+        writeFile(iniPath(), content);
+    TSettings s(iniPath());
+    s.LoadSettings();
+    s.DecimalMark = mark;
+    s.SaveSettings();
+    const QString text = QString::fromUtf8(readFile(iniPath()));
+    const QStringList lines = text.split(u'\n');
+    QStringList markLines;
+    for (const QString &l : lines)
+        if (l.startsWith(QStringLiteral("DecimalMark")))
+            markLines << l;
+    QCOMPARE(markLines, line.isEmpty() ? QStringList() : QStringList{line});
+    if (!content.isEmpty()) {
+        QCOMPARE(lines.mid(0, 3), (QStringList{"[Settings]", line, "NewKey=1"}));
+    } else {
+        QCOMPARE(lines.size(), 1 + kKeysInOrder.size() + (line.isEmpty() ? 0 : 1) + 1);
+    }
+    TSettings back(iniPath());
+    back.LoadSettings();
+    QCOMPARE(back.DecimalMark, mark);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
