@@ -8,7 +8,7 @@
 // rebuild and the ratio to the previous size (about 2 when linear, 4 when
 // quadratic).
 
-#include "engine/Error.h"
+#include "common/Error.h"
 #include "engine/SplitEngine.h"
 #include "settings/Settings.h"
 
@@ -47,12 +47,13 @@ int main(int argc, char *argv[])
                 TSettings settings;
                 settings.AgentsSeparator = QStringLiteral("&");
                 settings.DecimalMark = QStringLiteral(".");
-                SplitEngine engine(settings);
-                engine.BuildGrid(text);
+                SplitEngine engine;
+                engine.BuildGrid(text, settings.splitRules());
                 settings.AgentsSeparator = QStringLiteral("/");
+                const SplitRules rules = settings.splitRules();
                 QElapsedTimer timer;
                 timer.start();
-                const bool found = engine.HasAgentRows(2);  // rebuilds the index
+                const bool found = engine.HasAgentRows(2, rules);  // rebuilds the index
                 const double ms = double(timer.nsecsElapsed()) / 1e6;
                 if (found)
                     std::printf("unexpected two-agent line\n");
