@@ -76,71 +76,6 @@ bool needsCollapse(QStringView line)
     return false;
 }
 
-// Distinct agent keys of an import, each with its index in order of first
-// appearance. Open addressing with the hash kept beside each slot, so a
-// lookup compares texts only on a real hash match: the cost stays flat from
-// ten agents to tens of thousands.
-class KeyIndex
-{
-public:
-    KeyIndex() : m_slots(64) {}
-
-    // Index of key; a new key gets the next index.
-    int findOrAdd(QStringView key, bool *added)
-    {
-        const quint32 h = quint32(qHash(key));
-        size_t i = h & (m_slots.size() - 1);
-        while (m_slots[i].index >= 0) {
-            const Slot &slot = m_slots[i];
-            if (slot.hash == h && keyAt(slot.index) == key) {
-                *added = false;
-                return slot.index;
-            }
-            i = (i + 1) & (m_slots.size() - 1);
-        }
-        const int index = int(m_starts.size());
-        m_starts.push_back(m_text.size());
-        m_text.append(key);
-        m_slots[i] = Slot{h, index};
-        *added = true;
-        if (m_starts.size() * 2 > m_slots.size())
-            grow();
-        return index;
-    }
-
-    int size() const { return int(m_starts.size()); }
-    // Texts live in one buffer, so the compares of a lookup stay in cache.
-    QStringView keyAt(int index) const
-    {
-        const qsizetype start = m_starts[size_t(index)];
-        const qsizetype end = size_t(index) + 1 < m_starts.size() ? m_starts[size_t(index) + 1] : m_text.size();
-        return QStringView(m_text).mid(start, end - start);
-    }
-
-private:
-    struct Slot
-    {
-        quint32 hash = 0;
-        int index = -1;
-    };
-    void grow()
-    {
-        std::vector<Slot> slots(m_slots.size() * 2);
-        for (const Slot &s : m_slots) {
-            if (s.index < 0)
-                continue;
-            size_t i = s.hash & (slots.size() - 1);
-            while (slots[i].index >= 0)
-                i = (i + 1) & (slots.size() - 1);
-            slots[i] = s;
-        }
-        m_slots.swap(slots);
-    }
-    std::vector<Slot> m_slots;
-    std::vector<qsizetype> m_starts;
-    QString m_text;
-};
-
 QString lineError(int line, const QString &what) { return QStringLiteral("Line %1: %2").arg(line).arg(what); }
 
 // The no-break spaces that count as blanks in agent names.
@@ -221,7 +156,8 @@ void SplitEngine::ClearLists()
     m_agentLists.clear();
     m_inputLines.clear();
     m_agents.clear();
-    m_agentColumn.clear();
+    m_agentKeys = AgentKeyIndex();
+    m_keyColumn.clear();
     m_index = LineIndex();
 }
 
@@ -276,7 +212,7 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     QStringList totals;
     std::vector<int> inputLines;
     QStringList names;                 // distinct agents, in order of first appearance
-    KeyIndex nameIndex;                // agent key -> index in names
+    AgentKeyIndex nameIndex;                // agent key -> index in names
     std::vector<int> offsets{0};
     std::vector<int> pieceAgent;       // index in names of each piece
     QString key;                       // reused for every lookup
@@ -391,9 +327,8 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     m_agents.reserve(agentCount);
     for (int rank = 0; rank < agentCount; ++rank)
         m_agents.append(names[order[size_t(rank)]]);
-    m_agentColumn.reserve(agentCount);
-    for (int k = 0; k < agentCount; ++k)
-        m_agentColumn.insert(nameIndex.keyAt(k).toString(), columnOf[size_t(k)]);
+    m_keyColumn = columnOf;
+    m_agentKeys = std::move(nameIndex);
 
     const int lines = int(m_agentLists.size());
     m_grid.setRowCount(lines + 3);
@@ -456,7 +391,8 @@ const SplitEngine::LineIndex &SplitEngine::lineIndex(const QString &separator) c
             int column = -1;
             if (!piece.isEmpty()) {
                 AgentKeyInto(piece, key);
-                column = m_agentColumn.value(key, -1);
+                const int k = m_agentKeys.find(key);
+                column = k >= 0 ? m_keyColumn[size_t(k)] : -1;
                 if (column >= 0 && size_t(column) < seenOnLine.size()) {
                     if (seenOnLine[size_t(column)] == lineNumber)
                         column = -1;

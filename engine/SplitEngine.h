@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AgentKeyIndex.h"
 #include "engine/Amount.h"
 #include "engine/SplitGrid.h"
 #include "engine/SplitRules.h"
@@ -94,6 +95,7 @@ private:
     const TextMeasure *m_measure = nullptr;
     PlainTextMeasure m_plainMeasure;
     int m_firstColumnLimit = 0;
-    QHash<QString, int> m_agentColumn;  // agent key -> column
+    AgentKeyIndex m_agentKeys;          // agent keys of the import
+    std::vector<int> m_keyColumn;       // column of each key in m_agentKeys
     mutable LineIndex m_index;
 };
