@@ -736,7 +736,7 @@ void TestSettings::decimalMarkSaved()
     QFETCH(QString, mark);
     QFETCH(QString, line);
     if (!content.isEmpty())
-        writeFile(iniPath(), content);
+        QVERIFY(writeFile(iniPath(), content));
     TSettings s(iniPath());
     s.LoadSettings();
     s.DecimalMark = mark;
