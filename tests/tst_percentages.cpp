@@ -13,12 +13,12 @@ Q_DECLARE_METATYPE(PercentageCheck::Fault)
 namespace {
 
 // "2=50,50" -> a set of two; "2=50" -> one text for two boxes.
-QList<PercentageTexts> parseSets(const QStringList &specs)
+QList<PercentageTexts> parseSets(const QStringList &setTexts)
 {
     QList<PercentageTexts> sets;
-    for (const QString &spec : specs) {
-        const qsizetype eq = spec.indexOf(u'=');
-        sets.append(PercentageTexts{spec.left(eq).toInt(), spec.mid(eq + 1).split(u',')});
+    for (const QString &setText : setTexts) {
+        const qsizetype eq = setText.indexOf(u'=');
+        sets.append(PercentageTexts{setText.left(eq).toInt(), setText.mid(eq + 1).split(u',')});
     }
     return sets;
 }
