@@ -47,9 +47,12 @@ if(TARGET quorvane)
                COMMAND ${QV_APPSTREAMCLI} validate-tree --no-net ${qv_root})
 endif()
 
-# The manual page, the help and the README name the same options.
-add_test(NAME manpage_options_in_step COMMAND ${CMAKE_COMMAND} -DSPLIT=$<TARGET_FILE:quorvane-split>
+# The manual pages, the help and the README name the same options.
+add_test(NAME manpage_options_in_step COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvane-split>
          -DMAN=${CMAKE_SOURCE_DIR}/desktop/quorvane-split.1.in -DREADME=${CMAKE_SOURCE_DIR}/README.md
+         -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/options_in_step.cmake)
+add_test(NAME window_manpage_options_in_step COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvane>
+         -DMAN=${CMAKE_SOURCE_DIR}/desktop/quorvane.1.in -DREADME=${CMAKE_SOURCE_DIR}/README.md -DREADME_FORM=prose
          -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/options_in_step.cmake)
 
 # The icon pictures rendered from the drawing.

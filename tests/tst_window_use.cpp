@@ -1,16 +1,18 @@
 // The main window as people use it: a cancelled file dialog loses nothing,
 // the file road imports without filling the editor, no amount is shown cut,
 // a long agent list leaves room for the grid, the percentage popups take
-// what is typed.
+// what is typed, the "Confirm" questions stand in the middle of the screen.
 
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 
+#include "ui/Dialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/GridPainting.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
 #include <QToolTip>
@@ -488,6 +490,38 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(w->font()).family());
         QVERIFY(label->font().bold());
+    }
+
+    // -- "Confirm" boxes --------------------------------------------------------
+
+    void confirmBoxCentredOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("windowAt");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("window in the top left corner") << QPoint(0, 0) << QStringLiteral("Auto calculate the splits?");
+        QTest::newRow("window far right and low") << QPoint(400, 300) << QStringLiteral("Use default split percentages?");
+        QTest::newRow("a wide question")
+            << QPoint(30, 60) << QStringLiteral("Use default split percentages? ").repeated(4).trimmed();
+    }
+
+    void confirmBoxCentredOnTheScreen()
+    {
+        QFETCH(QPoint, windowAt);
+        QFETCH(QString, question);
+        w->move(windowAt);
+        const std::unique_ptr<QMessageBox> box = Dialogs::confirmBox(w.get(), question);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        const QPoint boxCentre = box->geometry().center();
+        QVERIFY2((boxCentre - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
+                                .arg(boxCentre.x()).arg(boxCentre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
+        // Centred at its final size: the text is not cut.
+        QVERIFY(box->width() >= box->sizeHint().width());
+        box->hide();
     }
 
 #ifdef QUORVANE_BIN

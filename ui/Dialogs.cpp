@@ -122,11 +122,17 @@ bool ask(QWidget *parent, const QString &question)
         return answers().takeFirst();
     if (nobodyToAsk())
         return false;
-    ScreenCentredBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), question,
-                         QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return confirmBox(parent, question)->exec() == QMessageBox::Yes;
+}
+
+std::unique_ptr<QMessageBox> confirmBox(QWidget *parent, const QString &question)
+{
+    auto box = std::make_unique<ScreenCentredBox>(QMessageBox::Question,
+                                                  QCoreApplication::translate("Dialogs", "Confirm"), question,
+                                                  QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
 }
 
 void message(QWidget *parent, const QString &text)

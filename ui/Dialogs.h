@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 // Every modal box and file dialog of the program goes through here, so tests
@@ -13,6 +15,9 @@ namespace Dialogs {
 
 // "Confirm" box with Yes (default) and No; true only for Yes.
 bool ask(QWidget *parent, const QString &question);
+// The box ask() shows, not yet shown: it places itself in the centre of the
+// screen its parent is on once it has its final size.
+std::unique_ptr<QMessageBox> confirmBox(QWidget *parent, const QString &question);
 // Message box with an OK button.
 void message(QWidget *parent, const QString &text);
 // The application's error box.

@@ -1,10 +1,17 @@
-# cmake -DSPLIT=quorvane-split -DMAN=quorvane-split.1 -DREADME=README.md -P options_in_step.cmake
-# The options of quorvane-split --help, of its manual page and of the
-# README's command-line reference must be the same (the README leaves out
-# Qt's --help-all).
-execute_process(COMMAND "${SPLIT}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
+# cmake -DPROGRAM=quorvane-split -DMAN=quorvane-split.1 -DREADME=README.md [-DREADME_FORM=table|prose]
+#       -P options_in_step.cmake
+# The options a program's --help lists, the tags of its manual page's OPTIONS
+# section and the README must name the same long options. The README lists
+# them either as the first column of an options table (README_FORM=table, the
+# default) or in running text as `PROGRAM --option` (README_FORM=prose).
+if(NOT README_FORM)
+  set(README_FORM table)
+endif()
+get_filename_component(name "${PROGRAM}" NAME_WE)
+
+execute_process(COMMAND "${PROGRAM}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help INPUT_FILE "${MAN}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${SPLIT} --help failed (${rc})")
+  message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")
 endif()
 string(REGEX MATCHALL "(^|\n)  (-[a-zA-Z], )?--[a-z][a-z-]*" lines "${help}")
 set(helpOptions)
@@ -13,9 +20,19 @@ foreach(line IN LISTS lines)
   list(APPEND helpOptions "${option}")
 endforeach()
 
-# Manual page: the long options named by the tags of its OPTIONS section.
+# Manual page: the long options named by the tags of its OPTIONS section,
+# which ends at the next section heading.
 file(READ "${MAN}" man)
-string(REGEX MATCH "\n\\.SH OPTIONS\n.*\n\\.SH EXIT STATUS" section "${man}")
+string(FIND "${man}" "\n.SH OPTIONS\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${MAN} has no OPTIONS section")
+endif()
+string(SUBSTRING "${man}" ${start} -1 section)
+string(SUBSTRING "${section}" 1 -1 rest)
+string(FIND "${rest}" "\n.SH " end)
+if(NOT end EQUAL -1)
+  string(SUBSTRING "${section}" 0 ${end} section)
+endif()
 string(REGEX MATCHALL "\n\\.TP\n\\.B[IR]? [^\n]*" tags "${section}")
 set(manOptions)
 foreach(tag IN LISTS tags)
@@ -26,26 +43,35 @@ foreach(tag IN LISTS tags)
   endif()
 endforeach()
 
-# README: the first column of the options table.
-file(STRINGS "${README}" rows REGEX "^\\| `-")
 set(readmeOptions)
-foreach(row IN LISTS rows)
-  string(REGEX MATCH "^\\| [^|]*" cell "${row}")
-  string(REGEX MATCH "--[a-z][a-z-]*" option "${cell}")
-  list(APPEND readmeOptions "${option}")
-endforeach()
+if(README_FORM STREQUAL "table")
+  # The first column of the options table.
+  file(STRINGS "${README}" rows REGEX "^\\| `-")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| [^|]*" cell "${row}")
+    string(REGEX MATCH "--[a-z][a-z-]*" option "${cell}")
+    list(APPEND readmeOptions "${option}")
+  endforeach()
+else()
+  # `PROGRAM --option` anywhere in the text.
+  file(READ "${README}" readme)
+  string(REGEX MATCHALL "`${name} --[a-z][a-z-]*" uses "${readme}")
+  foreach(use IN LISTS uses)
+    string(REGEX MATCH "--[a-z][a-z-]*" option "${use}")
+    list(APPEND readmeOptions "${option}")
+  endforeach()
+  list(REMOVE_DUPLICATES readmeOptions)
+endif()
 
 foreach(list helpOptions manOptions readmeOptions)
   list(SORT ${list})
 endforeach()
 if(NOT helpOptions)
-  message(FATAL_ERROR "No options found in the help of ${SPLIT}")
+  message(FATAL_ERROR "No options found in the help of ${PROGRAM}")
 endif()
 if(NOT manOptions STREQUAL helpOptions)
   message(FATAL_ERROR "${MAN} documents [${manOptions}], but --help lists [${helpOptions}]")
 endif()
-set(withoutQt ${helpOptions})
-list(REMOVE_ITEM withoutQt --help-all)
-if(NOT readmeOptions STREQUAL withoutQt)
-  message(FATAL_ERROR "${README} documents [${readmeOptions}], but --help lists [${withoutQt}] (besides --help-all)")
+if(NOT readmeOptions STREQUAL helpOptions)
+  message(FATAL_ERROR "${README} documents [${readmeOptions}] for ${name}, but --help lists [${helpOptions}]")
 endif()
