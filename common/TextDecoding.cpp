@@ -18,8 +18,23 @@ QString DecodeText(QByteArrayView bytes)
     QString text(std::max(utf8.requiredSpace(bytes.size()), bytes.size()), Qt::Uninitialized);
     AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
     const QChar *end = utf8.appendToBuffer(text.data(), bytes);
-    if (utf8.hasError())
+    const bool isUtf8 = !utf8.hasError();
+    if (!isUtf8)
         end = DecodeCp1252To(bytes, text.data());
     text.truncate(end - text.constData());
+    // Windows-1252 has no character U+FEFF: only UTF-8 can hold a mark.
+    if (isUtf8)
+        DropByteOrderMarks(text);
     return text;
+}
+
+void DropByteOrderMarks(QString &text)
+{
+    const qsizetype first = text.indexOf(QChar(ByteOrderMark));
+    if (first < 0)
+        return;
+    char16_t *begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *end = begin + text.size();
+    char16_t *kept = std::remove(begin + first, end, ByteOrderMark);
+    text.truncate(kept - begin);
 }

@@ -3,8 +3,16 @@
 #include <QByteArrayView>
 #include <QString>
 
+// The byte order mark. A text reads as if it were not there, wherever it
+// stands (files joined with `cat` carry one at every join).
+constexpr char16_t ByteOrderMark = 0xFEFF;
+
 // The one reading of 8-bit text files (import files and the settings file):
-// a UTF-8 byte order mark is skipped; bytes that are valid UTF-8 are read as
-// UTF-8, anything else as Windows-1252. Every byte becomes a character,
-// NUL included.
+// bytes that are valid UTF-8 are read as UTF-8, anything else as
+// Windows-1252. Every byte becomes a character, NUL included; a UTF-8 byte
+// order mark is dropped wherever it stands.
 QString DecodeText(QByteArrayView bytes);
+
+// Drops every byte order mark from text (in place; nothing is copied when
+// the text holds none).
+void DropByteOrderMarks(QString &text);

@@ -10,17 +10,56 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-QString cutAtNul(QString text)
+// UTF-16 without a byte order mark is told by its zero bytes: a Latin
+// letter, digit, blank or line break is a code unit with a zero high byte,
+// and every import line has some (its keyword, its amount, its break), so
+// the zeros stand on one side of the pairs of bytes. Letters of other
+// scripts hold no zero byte and do not count against it. The bytes are taken
+// for UTF-16 when
+// - their count is even;
+// - among the first SniffBytes bytes, at least one code unit in eight holds
+//   exactly one zero byte, and those zeros stand on the same side (at most
+//   one in eight of them on the other): the high byte (little endian) or the
+//   low byte (big endian);
+// - there are at least two such units, or the text is one code unit only;
+// - and the text they make is valid UTF-16 (no lone surrogate).
+// An 8-bit or UTF-8 text with a stray zero byte is no UTF-16 by these rules
+// (a single zero never is, in more than two bytes): it is read as 8-bit text,
+// and the import refuses the line holding the zero. Units of two zero bytes
+// (U+0000) count for neither side.
+constexpr qsizetype SniffBytes = 4096;
+
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(QByteArrayView bytes)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-    return text;
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), SniffBytes));
+    if (!std::memchr(sample.data(), 0, size_t(sample.size())))
+        return std::nullopt;
+    const qsizetype units = sample.size() / 2;
+    qsizetype zeroHigh = 0;  // little endian: the second byte of the pair
+    qsizetype zeroLow = 0;   // big endian: the first byte
+    for (qsizetype i = 0; i < sample.size(); i += 2) {
+        const bool first = sample[i] == 0;
+        const bool second = sample[i + 1] == 0;
+        if (second && !first)
+            ++zeroHigh;
+        else if (first && !second)
+            ++zeroLow;
+    }
+    const qsizetype main = std::max(zeroHigh, zeroLow);
+    const qsizetype other = std::min(zeroHigh, zeroLow);
+    if (main * 8 < units || other * 8 > main || (main < 2 && units > 1))
+        return std::nullopt;
+    return zeroHigh > zeroLow ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
 }
 
+// The UTF-16 text of bytes (without their byte order mark); an odd last byte
+// becomes U+FFFD. Byte order marks inside are dropped.
 QString decodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
@@ -28,20 +67,22 @@ QString decodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
     AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
     const QChar *end = decoder.appendToBuffer(text.data(), bytes);
     text.truncate(end - text.constData());
-    return cutAtNul(std::move(text));
+    DropByteOrderMarks(text);
+    return text;
 }
 
+// A zero byte stays in the text as U+0000: the import refuses its line.
 QString decodeBytes(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
         return decodeUtf16(bytes.sliced(2), QStringDecoder::Utf16LE);
     if (bytes.startsWith("\xFE\xFF"))
         return decodeUtf16(bytes.sliced(2), QStringDecoder::Utf16BE);
-
-    // In an 8-bit text the NUL byte is the NUL character: the text ends there.
-    // (An empty view may hold no pointer at all: memchr must not see it.)
-    if (const void *nul = bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size())))
-        bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
+    if (const auto encoding = utf16WithoutMark(bytes)) {
+        QString text = decodeUtf16(bytes, *encoding);
+        if (text.isValidUtf16())
+            return text;
+    }
     return DecodeText(bytes);
 }
 

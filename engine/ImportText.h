@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
-// Import files: UTF-16 when the file starts with its BOM, else DecodeText
-// (a UTF-8 BOM is skipped; bytes that are not valid UTF-8 are read as
-// Windows-1252). The text ends at a NUL character; every tab becomes two
-// spaces. Line breaks (CR LF, LF, CR) are kept for ForEachLine.
+// Import files: UTF-16 when the file starts with its BOM or, without one,
+// when its zero bytes show it (see ImportText.cpp), else DecodeText (bytes
+// that are not valid UTF-8 are read as Windows-1252). Byte order marks are
+// dropped wherever they stand; a zero byte stays as the character U+0000
+// (the import refuses its line); every tab becomes two spaces. Line breaks
+// (CR LF, LF, CR) are kept for ForEachLine.
 QString DecodeImportBytes(const QByteArray &bytes);
 
 // Replaces every tab by two spaces.

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FoldAZ.h"
 #include "common/Lines.h"
+#include "common/TextDecoding.h"
 #include "engine/AgentList.h"
 #include "engine/ExactShares.h"
 
@@ -204,6 +205,17 @@ void SplitEngine::AutoSizeColumns()
 
 void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
 {
+    // Byte order marks read as if they were not there; they change no line
+    // number.
+    QString withoutMarks;
+    if (text.contains(QChar(ByteOrderMark))) {
+        withoutMarks = text.toString();
+        DropByteOrderMarks(withoutMarks);
+        text = withoutMarks;
+    }
+    // The first zero character: the line that holds it is refused.
+    const qsizetype zeroAt = text.indexOf(QChar(u'\0'));
+
     const NumberFormat format = NumberFormat::forMark(rules.decimalMark);
     const QString separator = rules.separator;
 
@@ -229,6 +241,8 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
     }
 
     ForEachLine(text, [&](int number, QStringView raw) {
+        if (zeroAt >= 0 && raw.data() + raw.size() > text.data() + zeroAt)
+            throw QvError(lineError(number, QStringLiteral("the line holds a zero byte")), number);
         QString collapsedStore;
         QStringView line = raw;
         if (needsCollapse(raw)) {

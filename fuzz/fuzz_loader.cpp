@@ -1,6 +1,7 @@
 // The import file loader. The input is the file's bytes. Checks: loading the
-// file gives what decoding the same bytes gives (or the same refusal), and
-// no tab survives.
+// file gives what decoding the same bytes gives (or the same refusal), no
+// tab and no byte order mark survives, and a zero byte stays in the text
+// (as U+0000) unless the bytes are read as UTF-16.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -34,5 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(loadError.isEmpty() == decodeError.isEmpty());
     FUZZ_CHECK(loaded == decoded);
     FUZZ_CHECK(!loaded.contains(u'\t'));
+    FUZZ_CHECK(!loaded.contains(QChar(0xFEFF)));
+    // An odd byte count without a UTF-16 byte order mark is 8-bit text:
+    // every zero byte is one U+0000 there.
+    const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16Mark && bytes.size() % 2 != 0)
+        FUZZ_CHECK(loaded.count(QChar(0)) == bytes.count('\0'));
     return 0;
 }

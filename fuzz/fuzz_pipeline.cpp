@@ -1,7 +1,8 @@
 // The whole road of the data: import text -> grid -> global split -> totals
 // -> .xls bytes. The first byte picks the separator and the percentages, the
 // rest is the import text. Checks: a refused import leaves the grid as it
-// was; the streamed .xls bytes equal a plain cell-by-cell encoding.
+// was; an accepted one has no cell holding a zero character or a byte order
+// mark; the streamed .xls bytes equal a plain cell-by-cell encoding.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(engine.grid().RowCount() == rowsBefore);
         return 0;
     }
+    for (int c = 0; c < engine.grid().ColCount(); ++c)
+        for (int r = 0; r < engine.grid().RowCount(); ++r)
+            FUZZ_CHECK(!engine.grid().cell(c, r).contains(QChar(0)) && !engine.grid().cell(c, r).contains(QChar(0xFEFF)));
     try {
         engine.CalculateAllSplits(rules);
         engine.CalculateTotals();

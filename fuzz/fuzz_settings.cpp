@@ -2,8 +2,8 @@
 // of a text the user typed as the separator and a colour, then the bytes of
 // the settings file as found on disk. Checks: what is loaded, saved and
 // loaded again is what was loaded; saving twice gives the same bytes; a typed
-// text survives a save and a reload unless it holds a line break, which the
-// writer refuses, leaving the file as it was.
+// text survives a save and a reload unless it holds a line break or a zero
+// character, which the writer refuses, leaving the file as it was.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     reloaded.AgentsSeparator = typed;
     reloaded.clrTotalsRow = typed;
-    const bool lineBreak = typed.contains(u'\n') || typed.contains(u'\r');
+    const bool lineBreak = typed.contains(u'\n') || typed.contains(u'\r') || typed.contains(QChar(u'\0'));
     try {
         reloaded.SaveSettings();
         FUZZ_CHECK(!lineBreak);

@@ -147,7 +147,8 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     if (s < 0)
         return std::nullopt;
     const int k = findKey(s, key);
-    if (k < 0)
+    // A key line holding a zero byte is damaged: its key reads as absent.
+    if (k < 0 || m_lines[k].text.contains(QChar(u'\0')))
         return std::nullopt;
     return valueOf(m_lines[k].text);
 }
@@ -157,6 +158,9 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     if (value.contains(u'\n') || value.contains(u'\r'))
         throw QvError(QvText::unableToWrite(m_path)
                       + QStringLiteral(". The value of %1 holds a line break").arg(key));
+    if (value.contains(QChar(u'\0')))
+        throw QvError(QvText::unableToWrite(m_path)
+                      + QStringLiteral(". The value of %1 holds a zero byte").arg(key));
     const QString text = key + u'=' + quotedForFile(value);
     int s = findSection(section);
     if (s < 0) {

@@ -15,7 +15,8 @@
 // first '=' (at most 2047 characters), and one pair of double quotes around
 // it is taken off. A value with blanks at either end (or one that is itself
 // in double quotes) is written in double quotes, so it reads back as it was.
-// Lines starting with ';' are comments.
+// Lines starting with ';' are comments. A key line holding a zero byte
+// reads as if the key were absent; writing the key replaces that line.
 class IniFile
 {
 public:
@@ -29,7 +30,8 @@ public:
     std::optional<QString> value(const QString &section, const QString &key) const;
     // A value holding a line break (CR or LF) would become lines of its own:
     // refused with QvError "Unable to write to %s. The value of %s holds a
-    // line break", nothing changed.
+    // line break", nothing changed. A value holding a zero character would
+    // read back as absent: refused the same way ("... holds a zero byte").
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // Writes all lines atomically (temporary file in the same folder, then a

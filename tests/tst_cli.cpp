@@ -199,6 +199,16 @@ private Q_SLOTS:
         QTest::newRow("Windows-1252 file, UTF-8 output")
             << QStringList{"--format", "totals"} << "file" << QByteArray("\xC9mile total 5\r\n\xE9mile total 7\r\n")
             << rows({{"Total", "12"}, {"\u00C9mile", "12"}});
+        // UTF-16 LE without a byte order mark: "Bjørn & Zoë total 10", "zoë total 1"
+        const QByteArray utf16Input("B\0j\0\xF8\0r\0n\0 \0&\0 \0Z\0o\0\xEB\0 \0t\0o\0t\0a\0l\0 \0" "1\0" "0\0\n\0"
+                                    "z\0o\0\xEB\0 \0t\0o\0t\0a\0l\0 \0" "1\0", 64);
+        const QByteArray utf16Totals = rows({{"Total", "11"}, {"Bj\u00F8rn", "5"}, {"Zo\u00EB", "6"}});
+        QTest::newRow("UTF-16 without BOM, file") << QStringList{"--format", "totals"} << "file" << utf16Input << utf16Totals;
+        QTest::newRow("UTF-16 without BOM, stdin") << QStringList{"--format", "totals"} << "stdin" << utf16Input << utf16Totals;
+        QTest::newRow("BOMs of joined files, stdin")
+            << QStringList{"--format", "totals"} << "stdin"
+            << QByteArray("\xEF\xBB\xBF" "Ann total 5\n\xEF\xBB\xBF" "Bob total 7\n\xEF\xBB\xBF" "ann & B\xEF\xBB\xBF" "ob total 2\n")
+            << rows({{"Total", "14"}, {"Ann", "6"}, {"Bob", "8"}});
     }
 
     void output()
@@ -350,6 +360,12 @@ private Q_SLOTS:
             << QByteArray("Ann total 1,5\n")
             << "Line 1: '1,5' is not a valid floating point value (amounts are read with '.' as decimal and ',' as thousands separator)";
         QTest::newRow("amount beyond range") << QByteArray("Ann total 2e308\n") << "Line 1: '2e308' is out of range";
+        QTest::newRow("zero byte in the middle line")
+            << QByteArray("Ann total 1\nBob\0 total 2\nCy total 3\n", 36) << "Line 2: the line holds a zero byte";
+        QTest::newRow("zero byte on the last line, no break")
+            << QByteArray("Ann total 1\n\nCy total 3\0", 24) << "Line 3: the line holds a zero byte";
+        QTest::newRow("zero byte in UTF-16 with BOM")
+            << QByteArray("\xFF\xFE" "A\0 \0t\0o\0t\0a\0l\0 \0" "1\0\n\0\0\0\n\0", 26) << "Line 2: the line holds a zero byte";
         QTest::newRow("10 MB amount quoted short")
             << QByteArray("Ann total ") + QByteArray(10'000'000, '7') + "x\n"
             << "Line 1: '" + QString(60, u'7') + QChar(0x2026) + "' is not a valid floating point value";

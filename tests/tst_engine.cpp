@@ -174,6 +174,17 @@ private Q_SLOTS:
             << "Line 1: the agent '" + QString(60, u'B') + QChar(0x2026) + "' is named twice.";
         QTest::newRow("amounts sum beyond range") << "A total 1e308\nB total 1e308" << 2
             << "Line 2: the Grand Total of column 'Total' is out of range";
+        const QString zero(QChar(0));
+        QTest::newRow("zero in the middle line") << "Ann total 1\nBob" + zero + " total 2\nCy total 3" << 2
+            << "Line 2: the line holds a zero byte";
+        QTest::newRow("zero in an amount, last line without a break") << "Ann total 1\n\n\nCy total 3" + zero << 4
+            << "Line 4: the line holds a zero byte";
+        QTest::newRow("zero alone on a line") << "Ann total 1\n" + zero + "\nBob total 2" << 2
+            << "Line 2: the line holds a zero byte";
+        QTest::newRow("zero after a BOM") << QStringLiteral("\uFEFF") + zero + "Ann total 1" << 1
+            << "Line 1: the line holds a zero byte";
+        QTest::newRow("an earlier bad line comes first") << "Ann total 1\nBob total x\n" + zero << 2
+            << "Line 2: 'x' is not a valid floating point value";
         QTest::newRow("one agent's amounts beyond range") << "A & B total -1e308\nC total 1e308\n\nC total 1e308" << 4
             << "Line 4: the Grand Total of column 'C' is out of range";
     }
@@ -491,6 +502,44 @@ private Q_SLOTS:
         for (int r = 1; r <= int(lists.size()); ++r)
             if (!lists[r - 1].contains(u'&'))
                 QCOMPARE(grid().cell(columnOf(grid(), lists[r - 1]), r), grid().cell(1, r));
+    }
+
+    // A byte order mark reads as if it were not there, wherever it stands.
+    void byteOrderMarksDropped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("agents");
+        QTest::addColumn<QStringList>("lists");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("at line start") << "\uFEFFBob total 5\nBob total 7"
+                                       << QStringList{"Bob"} << QStringList{"Bob", "Bob"} << QStringList{"5", "7"};
+        QTest::newRow("mid-name") << "Ann & Bo\uFEFFb total 10\nBob total 7" << QStringList{"Ann", "Bob"}
+                                  << QStringList{"Ann & Bob", "Bob"} << QStringList{"10", "7"};
+        QTest::newRow("in an amount") << "Bob total 1\uFEFF2\uFEFF.5\nAnn total \uFEFF3" << QStringList{"Ann", "Bob"}
+                                      << QStringList{"Bob", "Ann"} << QStringList{"12.5", "3"};
+        QTest::newRow("in the keyword") << "Bob to\uFEFFtal 4" << QStringList{"Bob"} << QStringList{"Bob"}
+                                        << QStringList{"4"};
+        QTest::newRow("in the separator") << "Ann \uFEFF& Bob total 4" << QStringList{"Ann", "Bob"}
+                                          << QStringList{"Ann & Bob"} << QStringList{"4"};
+        QTest::newRow("a line of marks only") << "Ann total 1\n\uFEFF\uFEFF\nBob total 2" << QStringList{"Ann", "Bob"}
+                                              << QStringList{"Ann", "Bob"} << QStringList{"1", "2"};
+        QTest::newRow("other invisible characters stay") << "Bob\u200B total 1\nBob total 2"
+                                                         << QStringList{"Bob", "Bob\u200B"}
+                                                         << QStringList{"Bob\u200B", "Bob"} << QStringList{"1", "2"};
+    }
+    void byteOrderMarksDropped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, agents);
+        QFETCH(QStringList, lists);
+        QFETCH(QStringList, amounts);
+        engine->BuildGrid(text, settings.splitRules());
+        QCOMPARE(engine->Agents(), agents);
+        QCOMPARE(engine->AgentLists(), lists);
+        QCOMPARE(engine->Totals(), amounts);
+        for (int r = 1; r <= int(lists.size()); ++r)
+            if (!lists[r - 1].contains(u'&'))
+                QCOMPARE(grid().cell(columnOf(grid(), lists[r - 1]), r), amounts[r - 1]);
     }
 
     // A share beyond the range of a double refuses the split; no cell

@@ -993,7 +993,15 @@ void TestEngineProperties::bytesThroughThePipeline_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("badLine");        // 0: imports
     QTest::addColumn<QStringList>("agents"); // when it imports, in code order
-    QTest::newRow("NUL ends the text") << QByteArray("Ann total 5\n\0Bob", 16) << 0 << QStringList{"Ann"};
+    QTest::newRow("NUL refuses its line") << QByteArray("Ann total 5\n\0Bob", 16) << 2 << QStringList{};
+    QTest::newRow("UTF-16 LE without BOM")
+        << QByteArray("\xC9\0m\0i\0l\0" "e\0 \0&\0 \0\x18\x04\x32\x04\x30\x04\x3D\x04 \0t\0o\0t\0a\0l\0 \0" "4\0\n\0", 42)
+        << 0 << QStringList{QStringLiteral("Émile"), QStringLiteral("Иван")};
+    QTest::newRow("UTF-16 BE without BOM")
+        << QByteArray("\0Z\0o\0\xEB\0 \0t\0o\0t\0a\0l\0 \0" "2\0\r\0\n\0Z\0O\0\xCB\0 \0t\0o\0t\0a\0l\0 \0" "1", 48)
+        << 0 << QStringList{QStringLiteral("Zoë")};
+    QTest::newRow("BOMs of joined UTF-8 files") << QByteArray("\xEF\xBB\xBF" "Ann total 5\n\xEF\xBB\xBF" "ann & B\xEF\xBB\xBF" "ob total 4")
+                                                << 0 << QStringList{"Ann", "Bob"};
     QTest::newRow("lone UTF-16 BOM") << QByteArray("\xFF\xFE") << 0 << QStringList{};
     QTest::newRow("odd UTF-16 tail") << QByteArray("\xFF\xFE" "A\0 \0t\0o\0t\0a\0l\0 \0" "5\0\n", 21) << 1 << QStringList{};
     QTest::newRow("UTF-16 big endian") << QByteArray("\xFE\xFF\0B\0 \0&\0 \0A\0 \0t\0o\0t\0a\0l\0 \0" "2", 28) << 0

@@ -214,12 +214,29 @@ private Q_SLOTS:
         QCOMPARE(bar(), ready());
     }
 
+    void failedImportKeepsTextAndSelectsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");   // a prefix
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("bad amount") << QStringLiteral("Ann & Bob total 10\n\nCy total abc\nDee total 4")
+                                    << QStringLiteral("Line 3:") << QStringLiteral("Cy total abc");
+        const QString zero(QChar(0));
+        QTest::newRow("zero character") << "Ann & Bob total 10\nBo" + zero + "b total 4\nCy total 1"
+                                        << QStringLiteral("Line 2: the line holds a zero byte")
+                                        << "Bo" + zero + "b total 4";
+        QTest::newRow("zero character, last line")
+            << "\uFEFFAnn & Bob total 10\n\nCy total 1" + zero
+            << QStringLiteral("Line 3: the line holds a zero byte") << "Cy total 1" + zero;
+    }
     void failedImportKeepsTextAndSelectsLine()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, selected);
         import(twoAndFour, {true, true});
         Dialogs::log().clear();
         const QString before = cell(2, 1);
-        const QString text = QStringLiteral("Ann & Bob total 10\n\nCy total abc\nDee total 4");
         click("btnImportData");
         textbox()->setPlainText(text);
         Dialogs::setNextAnswers({true, true});
@@ -227,12 +244,12 @@ private Q_SLOTS:
 
         const QStringList errors = shown(QStringLiteral("error"));
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("Line 3:")), qPrintable(errors.first()));
+        QVERIFY2(errors.first().startsWith(message), qPrintable(errors.first()));
         QVERIFY(shown(QStringLiteral("ask")).isEmpty());
         QVERIFY(panel("pnlImportData")->isVisible());
         QCOMPARE(bar(), busy());
         QCOMPARE(textbox()->toPlainText(), text);
-        QCOMPARE(textbox()->textCursor().selectedText(), QStringLiteral("Cy total abc"));
+        QCOMPARE(textbox()->textCursor().selectedText(), selected);
         QCOMPARE(cell(2, 1), before);  // the earlier grid stands
 
         // Corrected and imported again.

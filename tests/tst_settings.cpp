@@ -142,6 +142,7 @@ void TestSettings::percentageValues_data()
     QTest::newRow("50%") << QByteArray("50%") << 50;
     QTest::newRow("empty") << QByteArray("") << 50;
     QTest::newRow("out of 32-bit range") << QByteArray("4294967296") << 50;
+    QTest::newRow("zero byte: the key reads as absent") << QByteArray("6\0" "0", 3) << 50;
 }
 
 void TestSettings::percentageValues()
@@ -201,6 +202,10 @@ void TestSettings::textValues_data()
         << QByteArray("[Settings]\nAgentsSeparator=1\n[Settings]\nAgentsSeparator=2\n") << "1" << "clGreen";
     QTest::newRow("comment line ignored")
         << QByteArray("[Settings]\n;AgentsSeparator=#\n") << "&" << "clGreen";
+    QTest::newRow("key line with a zero byte reads as absent, others read")
+        << QByteArray("[Settings]\nAgentsSeparator=/\0/\nclrTotalsRow=clRed\n", 50) << "&" << "clRed";
+    QTest::newRow("zero byte after the header")
+        << QByteArray("[Settings]\0\nAgentsSeparator=/\nclrTotalsRow=\0\nclrTotalsRow=clRed\n", 64) << "/" << "clGreen";
 }
 
 void TestSettings::textValues()
@@ -455,15 +460,20 @@ void TestSettings::quotedValuesRead()
 void TestSettings::lineBreakRefused_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("LF and a key") << "&\nTwoAgents_Per1=90";
-    QTest::newRow("CR LF and a section") << "/\r\n[Other]";
-    QTest::newRow("CR alone") << "+\r";
-    QTest::newRow("LF alone") << "\n";
+    QTest::addColumn<QString>("holds");
+    const QString lineBreak = QStringLiteral("a line break");
+    QTest::newRow("LF and a key") << "&\nTwoAgents_Per1=90" << lineBreak;
+    QTest::newRow("CR LF and a section") << "/\r\n[Other]" << lineBreak;
+    QTest::newRow("CR alone") << "+\r" << lineBreak;
+    QTest::newRow("LF alone") << "\n" << lineBreak;
+    // A key line holding a zero byte would read back as absent.
+    QTest::newRow("zero character") << "&" + QString(QChar(0)) << QStringLiteral("a zero byte");
 }
 
 void TestSettings::lineBreakRefused()
 {
     QFETCH(QString, value);
+    QFETCH(QString, holds);
     const QByteArray before = "[Settings]\nAgentsSeparator=&\nTwoAgents_Per1=50\n";
     QVERIFY(writeFile(iniPath(), before));
     TSettings s(iniPath());
@@ -473,8 +483,8 @@ void TestSettings::lineBreakRefused()
         s.SaveSettings();
         QFAIL("no error raised");
     } catch (const QvError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1. The value of AgentsSeparator holds a line break")
-                                  .arg(iniPath()));
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1. The value of AgentsSeparator holds %2")
+                                  .arg(iniPath(), holds));
     }
     QCOMPARE(readFile(iniPath()), before);
 }
@@ -500,6 +510,12 @@ void TestSettings::otherLinesKeptByteForByte_data()
     QTest::newRow("mixed breaks, last line without one")
         << QByteArray("[A]\r\nx = 1 \n[Settings]\r\nagentsseparator = & \nTail=\xE9")
         << QByteArray("[A]\r\nx = 1 \n[Settings]\r\nAgentsSeparator=/\nTail=\xE9\r\n") + QByteArray(rest).replace("\n", "\r\n");
+    QTest::newRow("zero byte in another section")
+        << QByteArray("[Other]\nName=a\0b\n[Settings]\nAgentsSeparator=&\n", 46)
+        << QByteArray("[Other]\nName=a\0b\n[Settings]\nAgentsSeparator=/\n", 46) + rest;
+    QTest::newRow("key line with a zero byte replaced")
+        << QByteArray("[Settings]\nAgentsSeparator=&\0junk\nTail=1\n", 41)
+        << QByteArray("[Settings]\nAgentsSeparator=/\nTail=1\n") + rest;
 }
 
 void TestSettings::otherLinesKeptByteForByte()

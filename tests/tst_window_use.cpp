@@ -131,6 +131,13 @@ private Q_SLOTS:
             << QStringLiteral("Ann & Bob total 100\n\nCy  total seven\nDee total 1\n");
         QTest::newRow("refused line 1 of CR LF lines") << QByteArray("Ann total\r\nBob total 2\r\n") << 1
                                                        << QStringLiteral("Ann total\nBob total 2\n");
+        QTest::newRow("refused line 2: a zero byte") << QByteArray("Ann & Bob total 100\nCy\0 total 7\n", 32) << 2
+                                                     << QStringLiteral("Ann & Bob total 100\nCy") + QChar(0)
+                                                            + QStringLiteral(" total 7\n");
+        QTest::newRow("accepted: UTF-16 without BOM")
+            << QByteArray("A\0n\0n\0 \0&\0 \0B\0o\0b\0 \0t\0o\0t\0a\0l\0 \0" "1\0" "0\0" "0\0\r\0\n\0"
+                          "C\0y\0\t\0t\0o\0t\0a\0l\0 \0" "7\0\r\0\n\0", 66)
+            << 0 << QStringLiteral("typed");
     }
 
     void fileRoad()
