@@ -212,6 +212,7 @@ SplitStep SplitController::popupOk(int n, const QStringList &texts)
     case PercentageCheck::None:
         break;
     case PercentageCheck::Empty:
+    case PercentageCheck::OutOfRange:
     case PercentageCheck::Sum:
         step.message = check.message;
         break;

@@ -18,8 +18,9 @@ struct PercentageSet
 QString parsePercentageOption(const QString &option, PercentageSet &set);
 
 // Checks the values as the popup for K agents does and stores them into
-// settings (low 8 bits). Throws QvError with the popup's message: an empty or
-// missing value ("Please enter percent value for Agent N!"), a value that is
-// not an integer ("'x' is not a valid integer value"), a sum other than 100
-// (for K = 3: other than 99 or 100). More values than K are refused too.
+// settings. Throws QvError with the popup's message: an empty or missing
+// value ("Please enter percent value for Agent N!"), a value that is not an
+// integer ("'x' is not a valid integer value"), an integer outside 0..100
+// ("'200' is not a percentage from 0 to 100"), a sum other than 100 (for
+// K = 3: other than 99 or 100). More values than K are refused too.
 void applyPercentageSet(const PercentageSet &set, TSettings &settings);

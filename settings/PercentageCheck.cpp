@@ -47,6 +47,12 @@ QString panelBadSum(int n)
     }
 }
 
+QString notAPercentage(const QString &text)
+{
+    return QCoreApplication::translate("PercentageCheck", "'%1' is not a percentage from 0 to 100")
+        .arg(QvText::quoted(text));
+}
+
 PercentageCheck fault(PercentageCheck::Fault kind, int n, int box, QString message)
 {
     PercentageCheck check;
@@ -61,12 +67,12 @@ PercentageCheck fault(PercentageCheck::Fault kind, int n, int box, QString messa
 
 PercentageMessages PopupPercentageMessages()
 {
-    return {&popupEmpty, &popupBadSum};
+    return {&popupEmpty, &popupBadSum, &notAPercentage};
 }
 
 PercentageMessages SettingsPanelPercentageMessages()
 {
-    return {&panelEmpty, &panelBadSum};
+    return {&panelEmpty, &panelBadSum, &notAPercentage};
 }
 
 PercentageCheck CheckPercentages(const QList<PercentageTexts> &sets, const PercentageMessages &messages)
@@ -81,16 +87,18 @@ PercentageCheck CheckPercentages(const QList<PercentageTexts> &sets, const Perce
     PercentageCheck check;
     QList<qint32> sums;
     for (const PercentageTexts &set : sets) {
-        quint32 sum = 0;  // 32 bits, wrapping
+        qint32 sum = 0;  // at most 5 * 100
         for (int p = 1; p <= set.agents; ++p) {
             const QString &text = set.texts.at(p - 1);
             const std::optional<qint32> value = ReadInteger(text);
             if (!value)
                 return fault(PercentageCheck::NotInteger, set.agents, p, QvText::notAnInteger(text));
+            if (*value < 0 || *value > 100)
+                return fault(PercentageCheck::OutOfRange, set.agents, p, messages.notAPercentage(text));
             check.values.append(*value);
-            sum += quint32(*value);
+            sum += *value;
         }
-        sums.append(qint32(sum));
+        sums.append(sum);
     }
 
     for (qsizetype i = 0; i < sets.size(); ++i) {

@@ -159,11 +159,11 @@ private Q_SLOTS:
             << QStringList{"--percentages", "2=60,40", "--percentages", "3=50,25,25", "--format", "totals"}
             << "file" << SampleInput
             << rows({{"Total", "1640"}, {"Ann", "772.5"}, {"Bob", "822.5"}, {"Cy", "45"}});
-        QTest::newRow("percentages low 8 bits, hex")
-            << QStringList{"--percentages", "2=300,-200", "--percentages", "3=0x22,33,33", "--format", "totals"}
+        QTest::newRow("percentages hex, 0 and 100")
+            << QStringList{"--percentages", "2=$64,0x0", "--percentages", "3=0x22,33,33", "--format", "totals"}
             << "file" << QByteArray("Ann & Bob total 100\nAnn & Bob & Cy total 10\n")
-            // 300 -> 44, -200 -> 56; 34/33/33 sums to 100: 3.4, 3.3, 3.3
-            << rows({{"Total", "110"}, {"Ann", "47.4"}, {"Bob", "59.3"}, {"Cy", "3.3"}});
+            // $64 = 100, 0x0 = 0; 34/33/33 sums to 100: 3.4, 3.3, 3.3
+            << rows({{"Total", "110"}, {"Ann", "103.4"}, {"Bob", "3.3"}, {"Cy", "3.3"}});
         QTest::newRow("percentages, later set for the same count wins")
             << QStringList{"--percentages", "2=10,90", "--percentages", "2=70,30", "--format", "totals"}
             << "stdin" << QByteArray("Ann & Bob total 100\n")
@@ -303,7 +303,7 @@ private Q_SLOTS:
     // Percentage sets the popups refuse: exit 1, the popup's message, no output.
     void percentagesRefused_data()
     {
-        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("set");  // several sets separated by ";"
         QTest::addColumn<QString>("message");
         QTest::newRow("missing value") << "2=50" << "Please enter percent value for Agent 2!";
         QTest::newRow("empty first value") << "2=,100" << "Please enter percent value for Agent 1!";
@@ -315,6 +315,22 @@ private Q_SLOTS:
         QTest::newRow("decimal point") << "2=50.5,49.5" << "'50.5' is not a valid integer value";
         QTest::newRow("trailing blank") << "2=50 ,50" << "'50 ' is not a valid integer value";
         QTest::newRow("sum 110") << "2=60,50" << "The sum of the percentages isn't 100%!";
+        // Every value from 0 to 100, whatever the sum; the first bad one typed is named.
+        QTest::newRow("300,-200 (low bytes 44, 56)") << "2=300,-200" << "'300' is not a percentage from 0 to 100";
+        QTest::newRow("200,-100 sums to 100") << "2=200,-100" << "'200' is not a percentage from 0 to 100";
+        QTest::newRow("-100,200 sums to 100") << "2=-100,200" << "'-100' is not a percentage from 0 to 100";
+        QTest::newRow("101,-1") << "2=101,-1" << "'101' is not a percentage from 0 to 100";
+        QTest::newRow("-1,101") << "2=-1,101" << "'-1' is not a percentage from 0 to 100";
+        QTest::newRow("255 (stored as 255)") << "2=255,45" << "'255' is not a percentage from 0 to 100";
+        QTest::newRow("256 (stored as 0)") << "2=256,100" << "'256' is not a percentage from 0 to 100";
+        QTest::newRow("out of range after a good value") << "3=50,150,-100" << "'150' is not a percentage from 0 to 100";
+        QTest::newRow("hex $C8 is 200") << "2=$C8,-$64" << "'$C8' is not a percentage from 0 to 100";
+        QTest::newRow("hex 0xFFFFFFFF is -1") << "2=0xFFFFFFFF,101" << "'0xFFFFFFFF' is not a percentage from 0 to 100";
+        QTest::newRow("out of range beats a later non-integer") << "2=200,abc" << "'200' is not a percentage from 0 to 100";
+        QTest::newRow("non-integer beats a later out of range") << "2=abc,200" << "'abc' is not a valid integer value";
+        QTest::newRow("empty beats out of range") << "3=200,,-100" << "Please enter percent value for Agent 2!";
+        QTest::newRow("two sets, the first given named") << "3=150,-50,0;2=200,-100" << "'150' is not a percentage from 0 to 100";
+        QTest::newRow("two sets, a good one first") << "2=50,50;3=33,133,-67" << "'133' is not a percentage from 0 to 100";
         QTest::newRow("four agents, sum 99") << "4=25,25,25,24" << "The sum of the percentages isn't 100%!";
         QTest::newRow("five agents, sum 101") << "5=20,20,20,20,21" << "The sum of the percentages isn't 100%!";
         QTest::newRow("three agents, sum 90") << "3=30,30,30" << "The sum of the percentages isn't 99% or 100%!";
@@ -326,7 +342,10 @@ private Q_SLOTS:
         QFETCH(QString, set);
         QFETCH(QString, message);
         const QStringList before = dirEntries();
-        const Result r = run({"--percentages", set, "-o", path("refused.tsv")}, "Ann & Bob total 100\n");
+        QStringList args;
+        for (const QString &one : set.split(u';'))  // several sets: one option each, in order
+            args << "--percentages" << one;
+        const Result r = run(args << "-o" << path("refused.tsv"), "Ann & Bob total 100\n");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), message);
         QCOMPARE(r.out, QByteArray());

@@ -201,6 +201,49 @@ private Q_SLOTS:
         }
     }
 
+    // A value outside 0..100 is refused whatever the sums; the first in the
+    // order of the groups is named and takes the focus.
+    void percentageRange_data()
+    {
+        QTest::addColumn<QList<QPoint>>("boxes");  // (agents, place) of each box set
+        QTest::addColumn<QStringList>("texts");    // its text, as pasted
+        QTest::addColumn<QPoint>("reported");
+        QTest::addColumn<QString>("typed");        // the text named; empty: stored
+        QTest::newRow("2: 200 -100") << QList<QPoint>{{2, 1}, {2, 2}} << QStringList{"200", "-100"} << QPoint(2, 1) << "200";
+        QTest::newRow("2: -100 200") << QList<QPoint>{{2, 1}, {2, 2}} << QStringList{"-100", "200"} << QPoint(2, 1) << "-100";
+        QTest::newRow("3/3: 101 of sum 99") << QList<QPoint>{{3, 1}, {3, 2}, {3, 3}} << QStringList{"-1", "-1", "101"}
+                                            << QPoint(3, 1) << "-1";
+        QTest::newRow("4/4 before 5/1") << QList<QPoint>{{5, 1}, {4, 4}} << QStringList{"256", "255"} << QPoint(4, 4) << "255";
+        QTest::newRow("5/5 after a wrong sum in 2") << QList<QPoint>{{2, 1}, {5, 5}} << QStringList{"60", "120"}
+                                                    << QPoint(5, 5) << "120";
+        QTest::newRow("0 and 100 stored") << QList<QPoint>{{2, 1}, {2, 2}} << QStringList{"0", "100"} << QPoint() << "";
+    }
+    void percentageRange()
+    {
+        QFETCH(QList<QPoint>, boxes);
+        QFETCH(QStringList, texts);
+        QFETCH(QPoint, reported);
+        QFETCH(QString, typed);
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            edit(boxName(boxes[i].x(), boxes[i].y()))->setText(texts[i]);
+        click("btnSettingsSaveChanges");
+        if (typed.isEmpty()) {
+            QVERIFY(shown(QStringLiteral("message")).isEmpty());
+            QVERIFY(!panel("pnlSettings")->isVisible());
+            for (qsizetype i = 0; i < boxes.size(); ++i)
+                QCOMPARE(int(settings().percentage(boxes[i].x(), boxes[i].y())), texts[i].toInt());
+            return;
+        }
+        QCOMPARE(shown(QStringLiteral("message")),
+                 QStringList{QStringLiteral("'%1' is not a percentage from 0 to 100").arg(typed)});
+        QVERIFY(shown(QStringLiteral("error")).isEmpty());
+        QVERIFY(edit(boxName(reported.x(), reported.y()))->hasFocus());
+        QVERIFY(panel("pnlSettings")->isVisible());
+        QCOMPARE(bar(), busy());
+        for (const QPoint &box : boxes)  // the defaults 50, 33, 25, 20 untouched
+            QCOMPARE(int(settings().percentage(box.x(), box.y())), 100 / box.x());
+    }
+
     void notANumberIsRefused()
     {
         edit(boxName(4, 2))->setText(QStringLiteral("12a"));  // as pasted through the context menu

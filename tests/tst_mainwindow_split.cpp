@@ -140,19 +140,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("message");  // empty: accepted
         QTest::addColumn<QString>("first");    // share of the first agent when accepted
-        QTest::newRow("2 sum 110") << 2 << QStringList{"60", "50"} << "The sum of the percentages isn't 100%!" << "";
-        QTest::newRow("2 first empty") << 2 << QStringList{"", ""} << "Please enter percent value for Agent 1!" << "";
-        QTest::newRow("2 second empty") << 2 << QStringList{"60", ""} << "Please enter percent value for Agent 2!" << "";
-        QTest::newRow("2 with zero") << 2 << QStringList{"100", "0"} << "" << "100";
-        QTest::newRow("3 sum 99") << 3 << QStringList{"33", "33", "33"} << "" << "33.3";
-        QTest::newRow("3 sum 100") << 3 << QStringList{"34", "33", "33"} << "" << "34";
-        QTest::newRow("3 sum 98") << 3 << QStringList{"33", "33", "32"} << "The sum of the percentages isn't 99% or 100%!" << "";
-        QTest::newRow("3 sum 101") << 3 << QStringList{"34", "34", "33"} << "The sum of the percentages isn't 99% or 100%!" << "";
-        QTest::newRow("4 third empty") << 4 << QStringList{"25", "25", "", "25"} << "Please enter percent value for Agent 3!" << "";
-        QTest::newRow("4 sum 99") << 4 << QStringList{"25", "25", "25", "24"} << "The sum of the percentages isn't 100%!" << "";
-        QTest::newRow("5 fifth empty") << 5 << QStringList{"20", "20", "20", "20", ""} << "Please enter percent value for Agent5!" << "";
-        QTest::newRow("5 fourth empty") << 5 << QStringList{"20", "20", "20", "", ""} << "Please enter percent value for Agent 4!" << "";
-        QTest::newRow("5 sum 100") << 5 << QStringList{"40", "15", "15", "15", "15"} << "" << "40";
+        QTest::addColumn<int>("focus");        // box that takes the focus when refused
+        QTest::newRow("2 sum 110") << 2 << QStringList{"60", "50"} << "The sum of the percentages isn't 100%!" << "" << 1;
+        QTest::newRow("2 first empty") << 2 << QStringList{"", ""} << "Please enter percent value for Agent 1!" << "" << 1;
+        QTest::newRow("2 second empty") << 2 << QStringList{"60", ""} << "Please enter percent value for Agent 2!" << "" << 2;
+        QTest::newRow("2 with zero") << 2 << QStringList{"100", "0"} << "" << "100" << 0;
+        QTest::newRow("3 sum 99") << 3 << QStringList{"33", "33", "33"} << "" << "33.3" << 0;
+        QTest::newRow("3 sum 100") << 3 << QStringList{"34", "33", "33"} << "" << "34" << 0;
+        QTest::newRow("3 sum 98") << 3 << QStringList{"33", "33", "32"} << "The sum of the percentages isn't 99% or 100%!" << "" << 1;
+        QTest::newRow("3 sum 101") << 3 << QStringList{"34", "34", "33"} << "The sum of the percentages isn't 99% or 100%!" << "" << 1;
+        QTest::newRow("4 third empty") << 4 << QStringList{"25", "25", "", "25"} << "Please enter percent value for Agent 3!" << "" << 3;
+        QTest::newRow("4 sum 99") << 4 << QStringList{"25", "25", "25", "24"} << "The sum of the percentages isn't 100%!" << "" << 1;
+        QTest::newRow("5 fifth empty") << 5 << QStringList{"20", "20", "20", "20", ""} << "Please enter percent value for Agent5!" << "" << 5;
+        QTest::newRow("5 fourth empty") << 5 << QStringList{"20", "20", "20", "", ""} << "Please enter percent value for Agent 4!" << "" << 4;
+        // Typed values from 0 to 100 only (the key filter lets any digits through).
+        QTest::newRow("2 200 then 0") << 2 << QStringList{"200", "0"} << "'200' is not a percentage from 0 to 100" << "" << 1;
+        QTest::newRow("2 101 second") << 2 << QStringList{"0", "101"} << "'101' is not a percentage from 0 to 100" << "" << 2;
+        QTest::newRow("3 255 and 256, the first named") << 3 << QStringList{"0", "255", "256"} << "'255' is not a percentage from 0 to 100" << "" << 2;
+        QTest::newRow("4 out of range beats a wrong sum") << 4 << QStringList{"25", "25", "25", "125"} << "'125' is not a percentage from 0 to 100" << "" << 4;
+        QTest::newRow("2 empty beats out of range") << 2 << QStringList{"300", ""} << "Please enter percent value for Agent 2!" << "" << 2;
+        QTest::newRow("5 sum 100") << 5 << QStringList{"40", "15", "15", "15", "15"} << "" << "40" << 0;
     }
     void popupChecks()
     {
@@ -160,6 +167,7 @@ private Q_SLOTS:
         QFETCH(QStringList, values);
         QFETCH(QString, message);
         QFETCH(QString, first);
+        QFETCH(int, focus);
         import(agentsLine(n), {true, false});
         QVERIFY(popup(n)->isVisible());
         fillPopup(n, values);
@@ -172,6 +180,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(shown(QStringLiteral("message")), QStringList{message});
             QVERIFY(popup(n)->isVisible());
+            QVERIFY(popupBox(n, focus)->hasFocus());
             QCOMPARE(bar(), busy());
             QVERIFY(cell(2, 1).isEmpty());
             QVERIFY(!controller().heldSettings());

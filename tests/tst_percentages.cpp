@@ -1,6 +1,7 @@
-// The check of typed percentage sets, with the message sets of the popups
-// (shared by quorvane-split) and of the settings panel; the split rules the
-// settings hand to the engine.
+// The check of typed percentage sets (every value an integer from 0 to 100,
+// then the sum), with the message sets of the popups (shared by
+// quorvane-split) and of the settings panel; the split rules the settings
+// hand to the engine.
 
 #include "engine/SplitRules.h"
 #include "settings/PercentageCheck.h"
@@ -56,8 +57,45 @@ void TestPercentages::checkPercentages_data()
     QTest::newRow("popup 3: sum 99") << "popup" << QStringList{"3=33,33,33"} << F::None << 0 << 0 << "" << QList<qint32>{33, 33, 33};
     QTest::newRow("popup 3: sum 100") << "popup" << QStringList{"3=34,33,33"} << F::None << 0 << 0 << "" << QList<qint32>{34, 33, 33};
     QTest::newRow("popup: hex and leading blanks") << "popup" << QStringList{"2=$32, 50"} << F::None << 0 << 0 << "" << QList<qint32>{50, 50};
-    QTest::newRow("popup: sum wraps at 32 bits") << "popup" << QStringList{"3=2147483647,2147483647,102"}
-                                                 << F::None << 0 << 0 << "" << QList<qint32>{2147483647, 2147483647, 102};
+    QTest::newRow("popup: 32-bit wrap to 100 is no way round") << "popup" << QStringList{"3=2147483647,2147483647,102"}
+                                                                << F::OutOfRange << 3 << 1
+                                                                << "'2147483647' is not a percentage from 0 to 100" << none;
+    // Every value an integer from 0 to 100, whatever the sum.
+    QTest::newRow("popup: 0 and 100") << "popup" << QStringList{"2=0,100"} << F::None << 0 << 0 << "" << QList<qint32>{0, 100};
+    QTest::newRow("popup: 100 and 0") << "popup" << QStringList{"2=100,0"} << F::None << 0 << 0 << "" << QList<qint32>{100, 0};
+    QTest::newRow("popup: 100 0 0 0 0") << "popup" << QStringList{"5=100,0,0,0,0"} << F::None << 0 << 0 << "" << QList<qint32>{100, 0, 0, 0, 0};
+    QTest::newRow("popup: -0, +100") << "popup" << QStringList{"2=-0,+100"} << F::None << 0 << 0 << "" << QList<qint32>{0, 100};
+    QTest::newRow("popup: hex 100 ($64, 0x00)") << "popup" << QStringList{"2=$64,0x00"} << F::None << 0 << 0 << "" << QList<qint32>{100, 0};
+    const auto notPercent = [](const char *typed) {
+        return QStringLiteral("'%1' is not a percentage from 0 to 100").arg(QLatin1StringView(typed));
+    };
+    QTest::newRow("popup: 101") << "popup" << QStringList{"2=101,0"} << F::OutOfRange << 2 << 1 << notPercent("101") << none;
+    QTest::newRow("popup: 200") << "popup" << QStringList{"2=50,200"} << F::OutOfRange << 2 << 2 << notPercent("200") << none;
+    QTest::newRow("popup: -1") << "popup" << QStringList{"2=50,-1"} << F::OutOfRange << 2 << 2 << notPercent("-1") << none;
+    QTest::newRow("popup: -1,101 sums to 100") << "popup" << QStringList{"2=-1,101"} << F::OutOfRange << 2 << 1 << notPercent("-1") << none;
+    QTest::newRow("popup: -100") << "popup" << QStringList{"3=100,-100,100"} << F::OutOfRange << 3 << 2 << notPercent("-100") << none;
+    QTest::newRow("popup: 255 (stored as 255)") << "popup" << QStringList{"2=255,45"} << F::OutOfRange << 2 << 1 << notPercent("255") << none;
+    QTest::newRow("popup: 256 (stored as 0)") << "popup" << QStringList{"2=256,100"} << F::OutOfRange << 2 << 1 << notPercent("256") << none;
+    QTest::newRow("popup: 200,-100 sums to 100") << "popup" << QStringList{"2=200,-100"} << F::OutOfRange << 2 << 1 << notPercent("200") << none;
+    QTest::newRow("popup: -100,200 sums to 100") << "popup" << QStringList{"2=-100,200"} << F::OutOfRange << 2 << 1 << notPercent("-100") << none;
+    QTest::newRow("popup: 300,-200 (low bytes 44, 56)") << "popup" << QStringList{"2=300,-200"} << F::OutOfRange << 2 << 1 << notPercent("300") << none;
+    QTest::newRow("popup: four bad, the first typed") << "popup" << QStringList{"4=25,-25,125,-25"} << F::OutOfRange << 4 << 2 << notPercent("-25") << none;
+    QTest::newRow("popup: hex $65 is 101") << "popup" << QStringList{"2=$65,-1"} << F::OutOfRange << 2 << 1 << notPercent("$65") << none;
+    QTest::newRow("popup: hex 0xC8 is 200") << "popup" << QStringList{"2=0xC8,-0x64"} << F::OutOfRange << 2 << 1 << notPercent("0xC8") << none;
+    QTest::newRow("popup: hex $FFFFFFFF is -1") << "popup" << QStringList{"2=$FFFFFFFF,101"} << F::OutOfRange << 2 << 1 << notPercent("$FFFFFFFF") << none;
+    QTest::newRow("popup: leading blanks quoted as typed") << "popup" << QStringList{"2=  200,-100"} << F::OutOfRange << 2 << 1 << notPercent("  200") << none;
+    QTest::newRow("popup: not an integer before out of range") << "popup" << QStringList{"2=abc,200"} << F::NotInteger << 2 << 1
+                                                               << "'abc' is not a valid integer value" << none;
+    QTest::newRow("popup: out of range before not an integer") << "popup" << QStringList{"2=200,abc"} << F::OutOfRange << 2 << 1
+                                                               << notPercent("200") << none;
+    QTest::newRow("popup: empty beats out of range") << "popup" << QStringList{"3=200,,-100"} << F::Empty << 3 << 2
+                                                     << "Please enter percent value for Agent 2!" << none;
+    QTest::newRow("popup: out of range beats a sum") << "popup" << QStringList{"2=60,101"} << F::OutOfRange << 2 << 2
+                                                     << notPercent("101") << none;
+    QTest::newRow("popup: long value quoted in part") << "popup" << QStringList{"2=" + QString(70, u'0') + "101,0"}
+                                                      << F::OutOfRange << 2 << 1
+                                                      << QStringLiteral("'%1…' is not a percentage from 0 to 100").arg(QString(60, u'0'))
+                                                      << none;
     QTest::newRow("popup: texts beyond n ignored") << "popup" << QStringList{"4=25,25,25,25,x"} << F::None << 0 << 0 << "" << QList<qint32>{25, 25, 25, 25};
     QTest::newRow("popup: missing text") << "popup" << QStringList{"2=50"} << F::Empty << 2 << 2
                                          << "Please enter percent value for Agent 2!" << none;
@@ -92,6 +130,20 @@ void TestPercentages::checkPercentages_data()
                                                             << "Please enter percent value for 5 Agents Split->Agent 5!" << none;
     QTest::newRow("panel: bad number in a later set beats a sum") << "panel" << QStringList{"2=60,50", ok3, "4=25,25,x,25", ok5}
                                                                  << F::NotInteger << 4 << 3 << "'x' is not a valid integer value" << none;
+    QTest::newRow("panel: out of range in the first set beats a bad number in a later one")
+        << "panel" << QStringList{"2=200,-100", ok3, "4=25,25,x,25", ok5} << F::OutOfRange << 2 << 1
+        << notPercent("200") << none;
+    QTest::newRow("panel: bad number in the first set beats out of range in a later one")
+        << "panel" << QStringList{"2=50,5x", "3=33,33,133", ok4, ok5} << F::NotInteger << 2 << 2
+        << "'5x' is not a valid integer value" << none;
+    QTest::newRow("panel: out of range in a later set beats a sum") << "panel" << QStringList{"2=60,50", ok3, ok4, "5=20,20,20,-20,60"}
+                                                                   << F::OutOfRange << 5 << 4 << notPercent("-20") << none;
+    QTest::newRow("panel: empty in a later set beats out of range") << "panel" << QStringList{"2=256,-156", ok3, "4=25,,25,25", ok5}
+                                                                   << F::Empty << 4 << 2
+                                                                   << "Please enter percent value for 4 Agents Split->Agent 2!" << none;
+    QTest::newRow("panel: 0 and 100 everywhere") << "panel" << QStringList{"2=0,100", "3=100,0,0", "4=0,0,100,0", "5=0,0,0,0,100"}
+                                                 << F::None << 0 << 0 << ""
+                                                 << QList<qint32>{0, 100, 100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 100};
     QTest::newRow("panel: two sums wrong, first reported") << "panel" << QStringList{"2=60,50", ok3, ok4, "5=1,1,1,1,1"}
                                                            << F::Sum << 2 << 1
                                                            << "Sum of the percentages for Two Agents Split is not 100%!" << none;
@@ -128,7 +180,7 @@ void TestPercentages::checkPercentages()
 void TestPercentages::oneSetEqualsListOfOne()
 {
     for (const QStringList &texts : {QStringList{"60", "40"}, QStringList{"60", ""}, QStringList{"6x", "40"},
-                                     QStringList{"60", "50"}}) {
+                                     QStringList{"60", "50"}, QStringList{"200", "-100"}}) {
         const PercentageCheck one = CheckPercentages(2, texts, PopupPercentageMessages());
         const PercentageCheck list = CheckPercentages({PercentageTexts{2, texts}}, PopupPercentageMessages());
         QCOMPARE(one.fault, list.fault);

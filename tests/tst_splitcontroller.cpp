@@ -255,6 +255,11 @@ private Q_SLOTS:
         QTest::newRow("3 sum 98") << 3 << QStringList{"33", "33", "32"} << "The sum of the percentages isn't 99% or 100%!" << "" << 1;
         QTest::newRow("4 third empty") << 4 << QStringList{"25", "25", "", "25"} << "Please enter percent value for Agent 3!" << "" << 3;
         QTest::newRow("5 fifth empty") << 5 << QStringList{"20", "20", "20", "20", ""} << "Please enter percent value for Agent5!" << "" << 5;
+        QTest::newRow("2 200 -100 sums to 100") << 2 << QStringList{"200", "-100"} << "'200' is not a percentage from 0 to 100" << "" << 1;
+        QTest::newRow("3 -1 second") << 3 << QStringList{"50", "-1", "51"} << "'-1' is not a percentage from 0 to 100" << "" << 2;
+        QTest::newRow("5 256 fifth (stored as 0)") << 5 << QStringList{"25", "25", "25", "25", "256"}
+                                                   << "'256' is not a percentage from 0 to 100" << "" << 5;
+        QTest::newRow("2 not a number before out of range") << 2 << QStringList{"6x", "101"} << "" << "'6x' is not a valid integer value" << 1;
     }
     void popupRefusals()
     {

@@ -224,6 +224,10 @@
         <source>Sum of the percentages for Five Agents Split is not 100%</source>
         <translation>Die Summe der Prozentwerte für die Aufteilung auf fünf Agenten ist nicht 100 %</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a percentage from 0 to 100</source>
+        <translation>&apos;%1&apos; ist kein Prozentwert von 0 bis 100</translation>
+    </message>
 </context>
 <context>
     <name>PercentagePopup</name>
