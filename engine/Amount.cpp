@@ -323,6 +323,11 @@ QString RemoveThousandSeparators(QStringView amount, QStringView thousands)
     return out;
 }
 
+QString GrandTotalOutOfRange(const QString &column)
+{
+    return QStringLiteral("the Grand Total of column '%1' is out of range").arg(QvText::quoted(column));
+}
+
 double RoundToDecimals(double x, int decimals)
 {
     const double f = decimals == 1 ? 0.1 : 0.01;

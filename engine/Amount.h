@@ -59,6 +59,11 @@ long double ParseAmount(QStringView text, QStringView decimal);
 // fails. A blank separator (see IsSpaceSeparator) accepts every blank.
 QString RemoveThousandSeparators(QStringView amount, QStringView thousands);
 
+// "the Grand Total of column 'A' is out of range": a column sum beyond the
+// range of a double (the import puts "Line N: " before it, the totals
+// capitalise it).
+QString GrandTotalOutOfRange(const QString &column);
+
 // x / f rounded half-even to a whole m, result m * f, where f is the double
 // nearest 10^-decimals (decimals 1 or 2).
 double RoundToDecimals(double x, int decimals);

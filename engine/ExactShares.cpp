@@ -6,6 +6,7 @@
 #include "engine/SplitRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ExactShares {
@@ -28,31 +29,36 @@ Units absUnits(Units v) { return v < 0 ? -v : v; }
 
 } // namespace
 
-std::vector<QString> ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n)
+LineShares ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n)
 {
     std::vector<int> weights(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p)
         weights[size_t(p - 1)] = rules.percentage(n, p);
-    const auto value = TryParseAmount(amountText, decimal);
-    if (!value)
-        throw QvError(QvText::notAFloat(amountText.toString()));
-    std::vector<QString> texts;
-    texts.reserve(weights.size());
+    const AmountReading reading = ReadAmount(amountText, decimal);
+    if (reading.status == AmountStatus::OutOfRange)
+        throw QvError(QvText::outOfRange(amountText));
+    if (reading.status != AmountStatus::Ok)
+        throw QvError(QvText::notAFloat(amountText));
+    LineShares result;
+    result.texts.reserve(weights.size());
     if (const auto amount = ParseDecimal(amountText, decimal)) {
         if (const auto shares = SplitAmount(*amount, weights)) {
             for (const Decimal &share : *shares)
-                texts.push_back(FormatDecimal(share, decimal));
-            return texts;
+                result.texts.push_back(FormatDecimal(share, decimal));
+            return result;
         }
     }
     // Too large for whole units: weights as fractions of their sum, cents.
     const long double sum = std::accumulate(weights.begin(), weights.end(), 0.0L);
-    const double amount = static_cast<double>(*value);
+    const double amount = static_cast<double>(reading.value);
     for (int w : weights) {
         const double x = sum > 0 ? static_cast<double>(static_cast<long double>(amount) * w / sum) : 0.0;
-        texts.push_back(FormatAmount(RoundToDecimals(x, 2), decimal));
+        const double share = RoundToDecimals(x, 2);
+        if (!std::isfinite(share) && result.outOfRange == 0)
+            result.outOfRange = int(result.texts.size()) + 1;
+        result.texts.push_back(FormatAmount(share, decimal));
     }
-    return texts;
+    return result;
 }
 
 Units maxUnits()
@@ -245,15 +251,18 @@ void CalculateTotals(SplitGrid &grid, QStringView decimal)
     std::vector<char> inexact(size_t(cols), 0);
     int failColumn = cols;
     QString failText;
+    AmountStatus failStatus = AmountStatus::Ok;
     for (int r = 1; r <= lastData; ++r) {
         grid.forEachInRow(r, [&](int c, const QString &text) {
             if (c < 1 || c >= failColumn)
                 return;
             const auto value = ParseDecimal(text, decimal);
             if (!value) {
-                if (!TryParseAmount(text, decimal)) {
+                const AmountStatus status = ReadAmount(text, decimal).status;
+                if (status != AmountStatus::Ok) {
                     failColumn = c;
                     failText = text;
+                    failStatus = status;
                 } else {
                     inexact[size_t(c)] = 1;
                 }
@@ -273,23 +282,36 @@ void CalculateTotals(SplitGrid &grid, QStringView decimal)
                 inexact[size_t(c)] = 1;
         });
     }
-    const int totalRow = grid.RowCount() - 1;
-    for (int c = 1; c < failColumn; ++c) {
-        if (!inexact[size_t(c)]) {
-            grid.setCell(c, totalRow, FormatDecimal(sums[size_t(c)], decimal));
+    // The inexact columns by the default rule: extended precision, rounded
+    // to double per cell. The first sum beyond the range of a double stops
+    // the totals at its column.
+    std::vector<double> defaultSums(size_t(cols), 0.0);
+    int overflowColumn = failColumn;
+    for (int c = 1; c < overflowColumn; ++c) {
+        if (!inexact[size_t(c)])
             continue;
-        }
-        // The default rule: extended precision, rounded to double per cell.
         double sum = 0;
         for (int r = 1; r <= lastData; ++r) {
             const QString &text = grid.cell(c, r);
             if (!text.isEmpty())
                 sum = static_cast<double>(static_cast<long double>(sum) + ParseAmount(text, decimal));
         }
-        grid.setCell(c, totalRow, FormatAmount(sum, decimal));
+        if (!std::isfinite(sum))
+            overflowColumn = c;
+        defaultSums[size_t(c)] = sum;
+    }
+    const int totalRow = grid.RowCount() - 1;
+    for (int c = 1; c < overflowColumn; ++c)
+        grid.setCell(c, totalRow, inexact[size_t(c)] ? FormatAmount(defaultSums[size_t(c)], decimal)
+                                                     : FormatDecimal(sums[size_t(c)], decimal));
+    if (overflowColumn < failColumn) {
+        QString message = GrandTotalOutOfRange(grid.cell(overflowColumn, 0));
+        message[0] = message[0].toUpper();
+        throw QvError(message);
     }
     if (failColumn < cols)
-        throw QvError(QvText::notAFloat(failText));
+        throw QvError(failStatus == AmountStatus::OutOfRange ? QvText::outOfRange(failText)
+                                                             : QvText::notAFloat(failText));
 }
 
 } // namespace ExactShares

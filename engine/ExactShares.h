@@ -55,17 +55,29 @@ std::vector<Units> Apportion(Units total, const std::vector<int> &weights);
 // the caller keeps to the default rules).
 std::optional<std::vector<Decimal>> SplitAmount(const Decimal &amount, const std::vector<int> &weights);
 
+// The shares of one line.
+struct LineShares
+{
+    std::vector<QString> texts;  // one per place
+    int outOfRange = 0;          // 1-based place of the first share beyond the range of a double; 0: none
+};
+
 // The share texts of a line of n agents (2..5), one per place, with the
 // rules' percentages for n as weights: exact when the amount fits whole
 // units (SplitAmount, FormatDecimal), else amount * weight / sum rounded to
-// cents by the default rules. A text that is not an amount raises the
-// conversion error.
-std::vector<QString> ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n);
+// cents by the default rules (the only way a share can leave the range of a
+// double; outOfRange names it and the caller refuses the split). A text
+// that is not an amount raises the conversion error ("'x' is not a valid
+// floating point value", or "'x' is out of range" beyond a double's range).
+LineShares ShareTexts(QStringView amountText, QStringView decimal, const SplitRules &rules, int n);
 
 // Sums every column's data cells exactly into the Grand Total row. A column
-// holding a value too large for exact sums is summed by the default rule.
-// A cell that is not an amount raises the conversion error; the columns
-// before it keep their new totals.
+// holding a value too large for exact sums is summed by the default rule;
+// when that sum leaves the range of a double, the totals stop at that column
+// ("The Grand Total of column 'A' is out of range"), as the default totals
+// do. A cell that is not an amount raises the conversion error. Either way
+// the columns before the one at fault keep their new totals, and it and the
+// later ones keep their old ones.
 void CalculateTotals(SplitGrid &grid, QStringView decimal);
 
 } // namespace ExactShares

@@ -134,11 +134,6 @@ inline double addToSum(double sum, long double value)
     return static_cast<double>(static_cast<long double>(sum) + value);
 }
 
-QString totalOutOfRange(const QString &column)
-{
-    return QStringLiteral("the Grand Total of column '%1' is out of range").arg(QvText::quoted(column));
-}
-
 } // namespace
 
 SplitEngine::SplitEngine()
@@ -296,14 +291,14 @@ void SplitEngine::BuildGrid(QStringView text, const SplitRules &rules)
 
         amountSum = addToSum(amountSum, reading.value);
         if (!std::isfinite(amountSum))
-            throw QvError(lineError(number, totalOutOfRange(QStringLiteral("Total"))), number);
+            throw QvError(lineError(number, GrandTotalOutOfRange(QStringLiteral("Total"))), number);
         if (pieceAgent.size() - first == 1) {
             const size_t agent = size_t(pieceAgent[first]);
             if (agentSums.size() <= agent)
                 agentSums.resize(agent + 1, 0.0);
             agentSums[agent] = addToSum(agentSums[agent], reading.value);
             if (!std::isfinite(agentSums[agent]))
-                throw QvError(lineError(number, totalOutOfRange(names[int(agent)])), number);
+                throw QvError(lineError(number, GrandTotalOutOfRange(names[int(agent)])), number);
         }
 
         agentLists.append(list.toString());
@@ -460,19 +455,42 @@ void SplitEngine::CalculateAllSplits(const SplitRules &rules)
     const auto decimalsFor = [&](int n) { return n == 3 && adjust != 0 ? 1 : 2; };
 
     if (rules.exactShares) {
+        // Pass 1: every share text, in the order they are written; a share
+        // beyond the range of a double refuses the split before any cell
+        // changes. The grid then shares the texts (no second copy).
+        std::vector<QString> texts;
         for (int i = 0; i < lines; ++i) {
             const int begin = index.offsets[size_t(i)];
             const int n = index.offsets[size_t(i) + 1] - begin;
             if (n < MinSplitAgents || n > MaxSplitAgents)
                 continue;
-            std::vector<QString> exact;  // the line's shares
+            ExactShares::LineShares exact;  // the line's shares
             for (int p = 0; p < n; ++p) {
                 const int column = index.columns[size_t(begin + p)];
                 if (column < 0)
                     continue;
-                if (exact.empty())
+                if (exact.texts.empty()) {
                     exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
-                m_grid.setCell(column, i + 1, exact[size_t(p)]);
+                    if (exact.outOfRange > 0) {
+                        const int bad = index.columns[size_t(begin + exact.outOfRange - 1)];
+                        if (bad >= 0)
+                            throw QvError(shareOutOfRange(i + 1, m_grid.cell(bad, 0)));
+                    }
+                }
+                texts.push_back(exact.texts[size_t(p)]);
+            }
+        }
+        // Pass 2: write them.
+        size_t next = 0;
+        for (int i = 0; i < lines; ++i) {
+            const int begin = index.offsets[size_t(i)];
+            const int n = index.offsets[size_t(i) + 1] - begin;
+            if (n < MinSplitAgents || n > MaxSplitAgents)
+                continue;
+            for (int p = 0; p < n; ++p) {
+                const int column = index.columns[size_t(begin + p)];
+                if (column >= 0)
+                    m_grid.setCell(column, i + 1, texts[next++]);
             }
         }
         FixTrailingPoints();
@@ -536,9 +554,10 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
     // The shares are all formed first: one beyond the range of a double
     // refuses the row's split before any cell changes.
     QVarLengthArray<std::pair<int, double>, 8> shares;
+    QVarLengthArray<std::pair<int, QString>, 8> exactShares;
     bool haveAmount = false;
     double amount = 0;
-    std::vector<QString> exact;  // the row's shares with exact shares
+    ExactShares::LineShares exact;  // the row's shares with exact shares
     for (int c = 2; c < m_grid.ColCount(); ++c) {
         const QString &name = m_grid.cell(c, 0);
         if (name.isEmpty())
@@ -557,7 +576,9 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
                 exact = ExactShares::ShareTexts(m_grid.cell(1, r), m_format.decimal, rules, n);
         }
         if (rules.exactShares) {
-            m_grid.setCell(c, r, exact[size_t(place - 1)]);
+            if (place == exact.outOfRange)
+                throw QvError(shareOutOfRange(r, name));
+            exactShares.append({c, exact.texts[size_t(place - 1)]});
             continue;
         }
         const double share = shareOf(amount, rules.percentage(n, place), 2);
@@ -567,6 +588,8 @@ void SplitEngine::CalculateSplitRow(const SplitRules &rules)
     }
     for (const auto &[c, share] : shares)
         m_grid.setCell(c, r, FormatAmount(share, m_format.decimal));
+    for (const auto &[c, text] : exactShares)
+        m_grid.setCell(c, r, text);
 }
 
 bool SplitEngine::HasAgentRows(int n, const SplitRules &rules) const
@@ -621,7 +644,7 @@ void SplitEngine::CalculateTotals()
     for (int c = 1; c < std::min(failColumn, overflowColumn); ++c)
         m_grid.setCell(c, totalRow, FormatAmount(sums[size_t(c)], m_format.decimal));
     if (overflowColumn < cols) {
-        QString message = totalOutOfRange(m_grid.cell(overflowColumn, 0));
+        QString message = GrandTotalOutOfRange(m_grid.cell(overflowColumn, 0));
         message[0] = message[0].toUpper();
         throw QvError(message);
     }

@@ -292,20 +292,6 @@ private Q_SLOTS:
         QCOMPARE(again.ExactShares, set);
     }
 
-    void badAmountRaisesTheConversionError()
-    {
-        engine->BuildGrid(u"A & B total 10", settings.splitRules());
-        engine->grid().setCell(1, 1, QStringLiteral("ten"));
-        engine->grid().setCurrent(2, 1);
-        try {
-            engine->CalculateSplitRow(exactRules(settings));
-            QFAIL("no error raised");
-        } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("'ten' is not a valid floating point value"));
-        }
-        QVERIFY(engine->grid().cell(2, 1).isEmpty());
-    }
-
     void hugeAmountFallsBackToCents()
     {
         // Beyond whole units: the weights still apply, rounded to cents.
@@ -433,24 +419,158 @@ private Q_SLOTS:
         QCOMPARE(g.cell(1, g.RowCount() - 1), expected);
     }
 
-    void totalsStopAtABadCell()
+    // A cell that cannot be read, or a column sum beyond the range of a
+    // double, stops the totals at its column: the columns before it get their
+    // totals, it and the later ones keep their old ones; nothing shows INF.
+    void totalsStop_data()
     {
+        QTest::addColumn<QStringList>("rows");      // data rows, cells of columns 1..3 joined by '|'
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("totals");        // Grand Total row after, columns 1..3 ("old": unchanged)
+        QTest::newRow("bad cell") << QStringList{"1.5|1,5|7"} << "'1,5' is not a valid floating point value"
+                                  << "1.5|old|old";
+        QTest::newRow("cell beyond range") << QStringList{"1.5|7|1e999"} << "'1e999' is out of range" << "1.5|7|old";
+        QTest::newRow("sum beyond range") << QStringList{"1|1e308|5", "2|1e308|5"}
+                                          << "The Grand Total of column 'B' is out of range" << "3|old|old";
+        QTest::newRow("negative sum beyond range") << QStringList{"-1.7e308|1|5", "-1.7e308|1|5"}
+                                                   << "The Grand Total of column 'Total' is out of range" << "old|old|old";
+        QTest::newRow("largest doubles, sum in range") << QStringList{"1.79769313486232E308|1|0", "-1.79769313486232E308|1|0"}
+                                                       << "" << "0|2|0";
+        QTest::newRow("sum beyond range before a bad cell") << QStringList{"1|1e308|x", "1|1e308|5"}
+                                                            << "The Grand Total of column 'B' is out of range" << "2|old|old";
+        QTest::newRow("bad cell before a sum beyond range") << QStringList{"x|1e308|5", "1|1e308|5"}
+                                                            << "'x' is not a valid floating point value" << "old|old|old";
+    }
+    void totalsStop()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        QFETCH(QString, totals);
         SplitGrid &g = engine->grid();
-        g.setRowCount(5);
+        g.setRowCount(int(rows.size()) + 3);
         g.setColCount(4);
-        g.setCell(1, 1, QStringLiteral("1.5"));
-        g.setCell(2, 1, QStringLiteral("1,5"));
-        g.setCell(3, 1, QStringLiteral("7"));
-        g.setCell(3, 4, QStringLiteral("old"));
+        const QStringList names{"Total", "B", "C"};
+        const int totalRow = g.RowCount() - 1;
+        for (int c = 1; c <= 3; ++c) {
+            g.setCell(c, 0, names[c - 1]);
+            g.setCell(c, totalRow, QStringLiteral("old"));
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split(u'|');
+            for (int c = 1; c <= 3; ++c)
+                g.setCell(c, r + 1, cells[c - 1]);
+        }
         try {
             ExactShares::CalculateTotals(g, u".");
+            QVERIFY2(message.isEmpty(), "no error raised");
+        } catch (const QvError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE((QStringList{g.cell(1, totalRow), g.cell(2, totalRow), g.cell(3, totalRow)}).join(u'|'), totals);
+    }
+
+    // Amounts near the ends of the double range split by the weights, in
+    // the global and the row split; a column sum beyond the range refuses
+    // the totals naming the column. Nothing shows INF.
+    void hugeAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("percentages");  // 2=p1,p2
+        QTest::addColumn<QStringList>("shares");   // of the last row
+        QTest::addColumn<QString>("message");      // of the totals; empty: summed
+        QTest::addColumn<QString>("grandTotal");   // Grand Total row, from column 1
+        QTest::newRow("largest double, halves") << "A & B total 1.79769313486232E308" << "2=50,50"
+                                                << QStringList{"8.98846567431158E307", "8.98846567431158E307"} << ""
+                                                << "1.79769313486232E308|8.98846567431158E307|8.98846567431158E307";
+        QTest::newRow("largest negative, all to one") << "A & B total -1.79769313486232E308" << "2=100,0"
+                                                      << QStringList{"-1.79769313486232E308", "0"} << ""
+                                                      << "-1.79769313486232E308|-1.79769313486232E308|0";
+        // Stored 255 % (a settings file value): a weight, so no share exceeds the amount.
+        QTest::newRow("stored 255 and 0") << "A & B total 1e308" << "2=255,0" << QStringList{"1E308", "0"} << ""
+                                          << "1E308|1E308|0";
+        QTest::newRow("stored 255 and 200") << "A & B total 1e308" << "2=255,200"
+                                            << QStringList{"5.6043956043956E307", "4.3956043956044E307"} << ""
+                                            << "1E308|5.6043956043956E307|4.3956043956044E307";
+        QTest::newRow("one agent's shares beyond range") << "D total -1.7e308\nA & B total 1.5e308\nA & C total 1.5e308"
+                                                         << "2=100,0" << QStringList{"1.5E308", "0"}
+                                                         << "The Grand Total of column 'A' is out of range"
+                                                         << "1.3E308|old|old|old|old";
+        QTest::newRow("negative shares beyond range") << "B & A total -1e308\nC total 1e308\nB & A total -1e308"
+                                                      << "2=0,100" << QStringList{"0", "-1E308"}
+                                                      << "The Grand Total of column 'A' is out of range"
+                                                      << "-1E308|old|old|old";
+    }
+    void hugeAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, percentages);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, message);
+        QFETCH(QString, grandTotal);
+        const QStringList values = percentages.section(u'=', 1).split(u',');
+        settings.setPercentage(2, 1, values[0].toInt());
+        settings.setPercentage(2, 2, values[1].toInt());
+        const SplitRules rules = exactRules(settings);
+        SplitGrid &g = engine->grid();
+        const int last = int(text.count(u'\n')) + 1;
+        const auto check = [&] {
+            QCOMPARE(sharesOfRow(g, last), shares);
+            const int totalRow = g.RowCount() - 1;
+            for (int c = 1; c < g.ColCount(); ++c)
+                g.setCell(c, totalRow, QStringLiteral("old"));
+            try {
+                engine->CalculateTotals(rules);
+                QVERIFY2(message.isEmpty(), "no error raised");
+            } catch (const QvError &e) {
+                QCOMPARE(e.message(), message);
+            }
+            QStringList row;
+            for (int c = 1; c < g.ColCount(); ++c)
+                row << g.cell(c, totalRow);
+            QCOMPARE(row.join(u'|'), grandTotal);
+            for (int r = 0; r < g.RowCount(); ++r)
+                for (int c = 0; c < g.ColCount(); ++c)
+                    QVERIFY2(!g.cell(c, r).contains(u"INF") && !g.cell(c, r).contains(u"NAN"), qPrintable(g.cell(c, r)));
+        };
+
+        engine->BuildGrid(text, rules);
+        engine->CalculateAllSplits(rules);
+        check();
+
+        // The row split of each row gives the same.
+        engine->BuildGrid(text, rules);
+        for (int r = 1; r <= last; ++r) {
+            g.setCurrent(2, r);
+            engine->CalculateSplitRow(rules);
+        }
+        check();
+    }
+
+    // A row split whose amount cell cannot be read raises the conversion
+    // error and changes no cell.
+    void badAmountInRowSplit_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << "ten" << "'ten' is not a valid floating point value";
+        QTest::newRow("beyond range") << "1e999" << "'1e999' is out of range";
+        QTest::newRow("too small") << "-1e-999" << "'-1e-999' is out of range";
+    }
+    void badAmountInRowSplit()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        engine->BuildGrid(u"A & B total 10", settings.splitRules());
+        engine->grid().setCell(1, 1, amount);
+        engine->grid().setCurrent(2, 1);
+        try {
+            engine->CalculateSplitRow(exactRules(settings));
             QFAIL("no error raised");
         } catch (const QvError &e) {
-            QCOMPARE(e.message(), QStringLiteral("'1,5' is not a valid floating point value"));
+            QCOMPARE(e.message(), message);
         }
-        QCOMPARE(g.cell(1, 4), QStringLiteral("1.5"));
-        QCOMPARE(g.cell(2, 4), QString());
-        QCOMPARE(g.cell(3, 4), QStringLiteral("old"));
+        QVERIFY(engine->grid().cell(2, 1).isEmpty());
+        QVERIFY(engine->grid().cell(3, 1).isEmpty());
     }
 };
 
