@@ -327,10 +327,10 @@ void SplitController::saveGrid(const QString &fileName, SaveFormat format) const
     }
 }
 
-Reconcile::Report SplitController::unallocated() const
+Reconcile::Report SplitController::unallocated(Reconcile::Detail detail) const
 {
     return Reconcile::Build(m_engine.grid(), m_engine.InputLines(), m_settings.splitRules(),
-                            m_engine.SystemFormat().decimal);
+                            m_engine.SystemFormat().decimal, detail);
 }
 
 QString SplitController::statusText(const Reconcile::Report &report)
@@ -339,10 +339,10 @@ QString SplitController::statusText(const Reconcile::Report &report)
     const QString dot = QStringLiteral(" \u00B7 ");
     QString text = count(report.dataLines, tr("%1 line"), tr("%1 lines")) + dot
                    + count(report.agents, tr("%1 agent"), tr("%1 agents")) + dot;
-    if (report.lines.empty())
+    if (report.unallocated == 0)
         return text + tr("every line adds up");
     text += tr("unallocated %1 on %2")
-                .arg(report.total, count(int(report.lines.size()), tr("%1 line"), tr("%1 lines")));
+                .arg(report.total, count(report.unallocated, tr("%1 line"), tr("%1 lines")));
     QStringList notes;
     if (const int n = report.count(Reconcile::Reason::MoreThanFive))
         notes << count(n, tr("%1 names more than 5 agents"), tr("%1 name more than 5 agents"));
@@ -356,7 +356,7 @@ QString SplitController::statusText(const Reconcile::Report &report)
 QString SplitController::statusText() const
 {
     try {
-        return statusText(unallocated());
+        return statusText(unallocated(Reconcile::Detail::Counts));
     } catch (const QvError &e) {
         return e.message();
     }

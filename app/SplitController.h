@@ -113,8 +113,9 @@ public:
     void saveGrid(const QString &fileName, SaveFormat format = SaveFormat::Xls) const;
 
     // The data lines whose shares do not add up to their amounts, with the
-    // totals (engine/Reconcile.h). Throws QvError for a cell that is no amount.
-    Reconcile::Report unallocated() const;
+    // totals (engine/Reconcile.h); with Detail::Counts only their number,
+    // reasons and total. Throws QvError for a cell that is no amount.
+    Reconcile::Report unallocated(Reconcile::Detail detail = Reconcile::Detail::Lines) const;
     // The status line under the grid ("140 lines · 12 agents · unallocated
     // 217.86 on 43 lines (3 name more than 5 agents)"); the error text when a
     // cell is no amount.

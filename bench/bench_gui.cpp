@@ -8,6 +8,14 @@
 //                                       global split, totals, first paint
 //   bench_gui engine-file PATH          the same file in the engine alone:
 //                                       load, import, global split, totals
+//   bench_gui file PATH check           after the file road, compares every
+//                                       column's width with the plain rule
+//                                       (widest text measured + 10, column 0
+//                                       at most half the view) and says so
+//   bench_gui paste PATH                the file's text pasted into the
+//                                       import editor, then "Import data from
+//                                       the textbox": import, global split,
+//                                       totals, first paint
 //
 // Run the two file modes under /usr/bin/time -v to compare peak memory.
 // Prints the times in milliseconds and the memory the data took (resident
@@ -23,8 +31,10 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -83,6 +93,33 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window");
     QTemporaryDir fileDir;
     const QString fileIni = fileDir.filePath(QStringLiteral("quorvane.ini"));
+    if (mode == QLatin1String("paste")) {
+        if (argc < 3) {
+            std::fprintf(stderr, "bench_gui paste PATH\n");
+            return 2;
+        }
+        QString text = LoadImportFile(QString::fromLocal8Bit(argv[2]));
+        TfrmMain w(fileIni);
+        w.resize(1280, 800);
+        w.show();
+        QApplication::processEvents();
+        auto *grid = w.findChild<GridView *>(QStringLiteral("Grid"));
+        auto *editor = w.findChild<ImportTextbox *>(QStringLiteral("Textbox"));
+        w.findChild<QPushButton *>(QStringLiteral("btnImportData"))->click();
+        QGuiApplication::clipboard()->setText(text);
+        text = QString();
+        QElapsedTimer timer;
+        timer.start();
+        editor->paste();
+        const qint64 pasteMs = timer.elapsed();
+        Dialogs::setNextAnswers({true, true});  // auto calculate, default percentages
+        w.findChild<QPushButton *>(QStringLiteral("btnImportDataFromTextbox"))->click();
+        grid->viewport()->repaint();
+        const qint64 ms = timer.elapsed();
+        std::printf("window-paste %s: paste %lld ms, paste+import+split+totals+paint %lld ms, rows %d, peak %ld KB\n",
+                    argv[2], pasteMs, ms, w.controller().grid().RowCount(), statusKb("VmHWM:"));
+        return 0;
+    }
     if (mode == QLatin1String("engine-file") || mode == QLatin1String("file")) {
         if (argc < 3) {
             std::fprintf(stderr, "bench_gui %s PATH\n", argv[1]);
@@ -118,6 +155,21 @@ int main(int argc, char **argv)
         const qint64 ms = timer.elapsed();
         std::printf("window-file  %s: load+import+split+totals+paint %lld ms, rows %d, peak %ld KB\n", argv[2], ms,
                     w.controller().grid().RowCount(), statusKb("VmHWM:"));
+        if (argc > 3 && qstrcmp(argv[3], "check") == 0) {
+            const SplitGrid &g = w.controller().grid();
+            QFontMetrics fm(grid->font());
+            std::vector<int> widest(size_t(g.ColCount()), 0);
+            for (int r = 0; r < g.RowCount(); ++r)
+                g.forEachInRow(r, [&](int c, const QString &t) { widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(t)); });
+            int bad = 0;
+            for (int c = 0; c < g.ColCount(); ++c) {
+                int f = widest[size_t(c)] + 10;
+                if (c == 0) f = std::min(f, grid->viewport()->width() / 2);
+                if (f != g.colWidth(c)) { ++bad; std::printf("col %d: %d vs %d\n", c, g.colWidth(c), f); }
+            }
+            std::printf("fit check: %d of %d columns differ from the plain rule\n", bad, g.ColCount());
+            return bad ? 1 : 0;
+        }
         return 0;
     }
     const int lines = argc > 2 ? atoi(argv[2]) : 100000;

@@ -48,14 +48,6 @@ QString plural(int n, const char *one, const char *many)
 
 } // namespace
 
-int Report::count(Reason reason) const
-{
-    int n = 0;
-    for (const Line &line : lines)
-        n += line.reason == reason;
-    return n;
-}
-
 QString ReasonText(const Line &line)
 {
     switch (line.reason) {
@@ -75,7 +67,7 @@ QString ReasonText(const Line &line)
 }
 
 Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const SplitRules &rules,
-             QStringView decimal)
+             QStringView decimal, Detail detail)
 {
     Report report;
     for (int c = 2; c < grid.ColCount(); ++c)
@@ -128,25 +120,31 @@ Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const Sp
         if (addsUp)
             continue;
 
+        const int n = CountAgents(list, rules.separator);
+        Reason reason;
+        if (n > 5)
+            reason = Reason::MoreThanFive;
+        else if (written < n)
+            reason = Reason::NotYetSplit;
+        else if (n >= MinSplitAgents && n <= MaxSplitAgents
+                 && (rules.exactShares ? setSum(rules, n) == 0 : setSum(rules, n) != FullPercentageSum))
+            reason = Reason::PercentageSet;
+        else
+            reason = Reason::Rounding;
+        total += difference;
+        ++report.unallocated;
+        ++report.reasons[size_t(reason)];
+        if (detail != Detail::Lines)
+            continue;
         Line line;
         line.row = r;
         line.inputLine = r - 1 < int(inputLines.size()) ? inputLines[size_t(r - 1)] : r;
-        line.agentCount = CountAgents(list, rules.separator);
+        line.agentCount = n;
         line.agents = list;
         line.amount = amountText;
         line.shares = FormatAmount(static_cast<double>(shares), decimal);
         line.difference = FormatAmount(static_cast<double>(difference), decimal);
-        const int n = line.agentCount;
-        if (n > 5)
-            line.reason = Reason::MoreThanFive;
-        else if (written < n)
-            line.reason = Reason::NotYetSplit;
-        else if (n >= MinSplitAgents && n <= MaxSplitAgents
-                 && (rules.exactShares ? setSum(rules, n) == 0 : setSum(rules, n) != FullPercentageSum))
-            line.reason = Reason::PercentageSet;
-        else
-            line.reason = Reason::Rounding;
-        total += difference;
+        line.reason = reason;
         report.lines.push_back(std::move(line));
     }
     report.total = FormatAmount(static_cast<double>(total), decimal);
@@ -178,9 +176,9 @@ QString StatusText(const Report &report)
 {
     QString text = plural(report.dataLines, "line", "lines") + QStringLiteral(" \u00B7 ")
                    + plural(report.agents, "agent", "agents") + QStringLiteral(" \u00B7 ");
-    if (report.lines.empty())
+    if (report.unallocated == 0)
         return text + QStringLiteral("every line adds up");
-    text += QStringLiteral("unallocated %1 on %2").arg(report.total, plural(int(report.lines.size()), "line", "lines"));
+    text += QStringLiteral("unallocated %1 on %2").arg(report.total, plural(report.unallocated, "line", "lines"));
     QStringList notes;
     if (const int n = report.count(Reason::MoreThanFive))
         notes << QStringLiteral("%1 %2 more than 5 agents").arg(n).arg(QLatin1StringView(n == 1 ? "names" : "name"));

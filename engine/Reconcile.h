@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 class SplitGrid;
@@ -36,10 +37,17 @@ struct Report
 {
     int dataLines = 0;
     int agents = 0;
-    std::vector<Line> lines;        // in grid order
+    std::vector<Line> lines;        // in grid order (only when Build collects them)
+    int unallocated = 0;            // lines that do not add up
+    std::array<int, 4> reasons{};   // of those, how many for each Reason
     QString total = QStringLiteral("0");   // sum of the differences (FormatAmount)
-    int count(Reason reason) const;
+    int count(Reason reason) const { return reasons[size_t(reason)]; }
 };
+
+// What Build collects: every line that does not add up (for the report and
+// NextRow), or only how many there are, why, and their total (the status
+// line).
+enum class Detail { Lines, Counts };
 
 // "rounding", "three-agent set" (likewise two-, four-, five-), "more than
 // five agents", "not yet split".
@@ -56,7 +64,7 @@ QString ReasonText(const Line &line);
 // sum to 100 is the reason for its lines, unless rules.exactShares); decimal
 // is the decimal mark of the grid's amounts.
 Report Build(const SplitGrid &grid, const std::vector<int> &inputLines, const SplitRules &rules,
-             QStringView decimal);
+             QStringView decimal, Detail detail = Detail::Lines);
 
 // One line per reported data line: input line, agents, amount, shares,
 // difference, reason (tab-separated), then

@@ -170,21 +170,20 @@ void SplitEngine::AutoSizeColumns()
 {
     constexpr int Margin = 10;
     const TextMeasure &measure = m_measure ? *m_measure : static_cast<const TextMeasure &>(m_plainMeasure);
-    const int slack = measure.roughSlack();
     const size_t cols = size_t(m_grid.ColCount());
     std::vector<int> widest(cols, 0);
-    // Quick widths first; a text whose quick width stays more than the
-    // slack below the widest quick width so far cannot be the widest.
-    std::vector<int> roughest(cols, std::numeric_limits<int>::min() / 2);
+    // A column whose widest text reaches this needs no more measuring: the
+    // first column stops at its limit.
+    std::vector<int> enough(cols, std::numeric_limits<int>::max());
+    if (cols > 0 && m_firstColumnLimit > 0)
+        enough[0] = m_firstColumnLimit - Margin;
     for (int r = 0; r < m_grid.RowCount(); ++r) {
         m_grid.forEachInRow(r, [&](int c, const QString &text) {
-            const int rough = measure.roughWidth(text);
-            int &best = roughest[size_t(c)];
-            if (rough < best - slack)
+            int &best = widest[size_t(c)];
+            // Only a text whose bound passes the widest so far can be wider.
+            if (best >= enough[size_t(c)] || measure.widthBound(text) <= best)
                 return;
-            best = std::max(best, rough);
-            const int width = slack == 0 ? rough : measure.textWidth(text);
-            widest[size_t(c)] = std::max(widest[size_t(c)], width);
+            best = std::max(best, measure.textWidth(text));
         });
     }
     for (size_t c = 0; c < cols; ++c) {

@@ -11,11 +11,10 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
     virtual int textWidth(const QString &text) const = 0;
-    // A quick width that is never more than roughSlack() / 2 pixels away
-    // from textWidth(); column fitting measures exactly only the texts whose
-    // quick width comes near the widest. By default both are the same.
-    virtual int roughWidth(const QString &text) const { return textWidth(text); }
-    virtual int roughSlack() const { return 0; }
+    // A width that textWidth() never exceeds, cheaper to get: column fitting
+    // measures exactly only the texts whose bound is above the widest text
+    // found so far. By default textWidth() itself.
+    virtual int widthBound(const QString &text) const { return textWidth(text); }
 };
 
 class PlainTextMeasure : public TextMeasure

@@ -38,9 +38,28 @@ class TestReconcile : public QObject
 private:
     TSettings settings;
     std::unique_ptr<SplitEngine> engine;
+    // The full report; the counts-only report of the same grid (what the
+    // status line reads) must agree with the lines of the full one.
     Reconcile::Report report()
     {
-        return Reconcile::Build(engine->grid(), engine->InputLines(), settings.splitRules(), u".");
+        Reconcile::Report full = Reconcile::Build(engine->grid(), engine->InputLines(), settings.splitRules(), u".");
+        const Reconcile::Report counts = Reconcile::Build(engine->grid(), engine->InputLines(), settings.splitRules(),
+                                                          u".", Reconcile::Detail::Counts);
+        std::array<int, 4> reasons{};
+        for (const Reconcile::Line &l : full.lines)
+            ++reasons[size_t(l.reason)];
+        [&] {
+            QVERIFY(counts.lines.empty());
+            QCOMPARE(counts.dataLines, full.dataLines);
+            QCOMPARE(counts.agents, full.agents);
+            QCOMPARE(counts.unallocated, int(full.lines.size()));
+            QCOMPARE(full.unallocated, int(full.lines.size()));
+            QCOMPARE(counts.reasons, reasons);
+            QCOMPARE(full.reasons, reasons);
+            QCOMPARE(counts.total, full.total);
+            QCOMPARE(Reconcile::StatusText(counts), Reconcile::StatusText(full));
+        }();
+        return full;
     }
 
 private Q_SLOTS:

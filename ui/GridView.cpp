@@ -1,8 +1,9 @@
 #include "ui/GridView.h"
 
+#include "ui/GridTextMeasure.h"
+
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,56 +19,9 @@ constexpr int SizingSlack = 3;                // pixels either side of a border 
 constexpr int MinColWidth = 2;
 }
 
-// Measures texts in the grid's current font for the model's column sizing.
-// The quick width adds up the advances of the characters (kept for the
-// printable ASCII ones), leaving out kerning; fitting a column of a million
-// amounts thus shapes only the few texts that may be its widest.
-class GridView::FontMeasure : public QObject, public TextMeasure
-{
-public:
-    FontMeasure(const QFont &font, QObject *parent) : QObject(parent), m_metrics(font), m_exact(font)
-    {
-        cacheAdvances();
-    }
-    void setFont(const QFont &font)
-    {
-        m_metrics = QFontMetricsF(font);
-        m_exact = QFontMetrics(font);
-        cacheAdvances();
-    }
-    int textWidth(const QString &text) const override
-    {
-        return text.isEmpty() ? 0 : m_exact.horizontalAdvance(text);
-    }
-    int roughWidth(const QString &text) const override
-    {
-        qreal sum = 0;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || u >= 0x7F)
-                return textWidth(text);
-            sum += m_advance[u - 0x20];
-        }
-        return qRound(sum);
-    }
-    // Kerning moves a short text by a pixel or two at most.
-    int roughSlack() const override { return 8; }
-
-private:
-    void cacheAdvances()
-    {
-        for (char16_t u = 0x20; u < 0x7F; ++u)
-            m_advance[u - 0x20] = m_metrics.horizontalAdvance(QChar(u));
-    }
-    QFontMetricsF m_metrics;
-    QFontMetrics m_exact;
-    qreal m_advance[0x7F - 0x20] = {};
-};
-
 GridView::GridView(SplitGrid *model, QWidget *parent)
-    : QAbstractScrollArea(parent), m_model(model)
+    : QAbstractScrollArea(parent), m_model(model), m_measure(std::make_unique<GridTextMeasure>(font()))
 {
-    m_measure = new FontMeasure(font(), this);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -76,6 +30,8 @@ GridView::GridView(SplitGrid *model, QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
 }
+
+GridView::~GridView() = default;
 
 const TextMeasure &GridView::textMeasure() const
 {

@@ -5,8 +5,10 @@
 #include <QAbstractScrollArea>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class GridTextMeasure;
 class QPainter;
 
 // The on-screen split grid (object name "Grid"). It reads the engine's
@@ -19,6 +21,7 @@ class GridView : public QAbstractScrollArea
     Q_OBJECT
 public:
     explicit GridView(SplitGrid *model, QWidget *parent = nullptr);
+    ~GridView() override;
 
     SplitGrid *model() const { return m_model; }
 
@@ -73,10 +76,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class FontMeasure;
     SplitGrid *m_model;
     DrawCellHandler m_drawCell;
-    FontMeasure *m_measure;
+    std::unique_ptr<GridTextMeasure> m_measure;
     int m_resizeCol = -1;     // column whose right border is being dragged
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;

@@ -247,8 +247,8 @@ void TfrmMain::refreshGrid()
 {
     m_grid->refresh();
     try {
-        const Reconcile::Report report = m_controller.unallocated();
-        m_status->showStatus(SplitController::statusText(report), !report.lines.empty());
+        const Reconcile::Report report = m_controller.unallocated(Reconcile::Detail::Counts);
+        m_status->showStatus(SplitController::statusText(report), report.unallocated > 0);
     } catch (const QvError &e) {
         // A cell that is no amount: its error stands in the status line.
         m_status->showStatus(e.message(), false);
