@@ -18,13 +18,9 @@ QString DecodeText(QByteArrayView bytes)
     QString text(std::max(utf8.requiredSpace(bytes.size()), bytes.size()), Qt::Uninitialized);
     AdviseLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
     const QChar *end = utf8.appendToBuffer(text.data(), bytes);
-    const bool isUtf8 = !utf8.hasError();
-    if (!isUtf8)
+    if (utf8.hasError())
         end = DecodeCp1252To(bytes, text.data());
     text.truncate(end - text.constData());
-    // Windows-1252 has no character U+FEFF: only UTF-8 can hold a mark.
-    if (isUtf8)
-        DropByteOrderMarks(text);
     return text;
 }
 

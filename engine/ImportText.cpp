@@ -83,7 +83,9 @@ QString decodeBytes(QByteArrayView bytes)
         if (text.isValidUtf16())
             return text;
     }
-    return DecodeText(bytes);
+    QString text = DecodeText(bytes);
+    DropByteOrderMarks(text);
+    return text;
 }
 
 } // namespace

@@ -39,14 +39,7 @@ void TestCommon::decodeText_data()
     QTest::newRow("UTF-8 after BOM") << QByteArray("\xEF\xBB\xBF\xC3\xA9") << QStringLiteral("\u00E9");
     QTest::newRow("not UTF-8: Windows-1252") << QByteArray("\xC9mile \x80") << QStringLiteral("\u00C9mile \u20AC");
     QTest::newRow("BOM, then not UTF-8") << QByteArray("\xEF\xBB\xBF\x93x\x94") << QStringLiteral("\u201Cx\u201D");
-    QTest::newRow("a BOM later is dropped") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a");
-    QTest::newRow("BOMs of joined files dropped")
-        << QByteArray("\xEF\xBB\xBF" "Ann total 1\n\xEF\xBB\xBF\xEF\xBB\xBF" "Bo\xEF\xBB\xBF" "b total 2")
-        << QStringLiteral("Ann total 1\nBob total 2");
-    QTest::newRow("not UTF-8: a BOM's bytes are Windows-1252")
-        << QByteArray("\xC9 \xEF\xBB\xBF") << QStringLiteral("\u00C9 \u00EF\u00BB\u00BF");
-    QTest::newRow("other invisible characters stay")
-        << QByteArray("a\xE2\x80\x8B" "b\xE2\x81\xA0") << QStringLiteral("a\u200Bb\u2060");
+    QTest::newRow("a BOM later is text") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
     QTest::newRow("undefined byte keeps its number") << QByteArray("\x81\x8D") << QStringLiteral("\u0081\u008D");
     QTest::newRow("NUL is a character") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
     QTest::newRow("UTF-8 cut in the middle") << QByteArray("\xC3") << QStringLiteral("\u00C3");

@@ -92,6 +92,10 @@ void TestImportText::decode_data()
         << QStringLiteral("Ann total 5\nBob total 7\n");
     QTest::newRow("UTF-8 BOM mid-name and in an amount")
         << QByteArray("Bo\xEF\xBB\xBF" "b total 1\xEF\xBB\xBF" "2") << QStringLiteral("Bob total 12");
+    QTest::newRow("not UTF-8: a BOM's bytes are Windows-1252")
+        << QByteArray("\xC9 \xEF\xBB\xBF") << QStringLiteral("\u00C9 \u00EF\u00BB\u00BF");
+    QTest::newRow("other invisible characters stay")
+        << QByteArray("a\xE2\x80\x8B" "b\xE2\x81\xA0") << QStringLiteral("a\u200Bb\u2060");
     QTest::newRow("UTF-16 LE BOMs of joined files")
         << QByteArray("\xFF\xFE") + utf16le(u"Ann total 5\n") + QByteArray("\xFF\xFE") + utf16le(u"Bob total 7")
         << QStringLiteral("Ann total 5\nBob total 7");

@@ -414,6 +414,7 @@ void TestSettings::valueSurvivesSaveAndReload_data()
     QTest::newRow("one quote") << "\"" << QByteArray("AgentsSeparator=\"");
     QTest::newRow("quote inside") << "a\"b" << QByteArray("AgentsSeparator=a\"b");
     QTest::newRow("plain") << "&" << QByteArray("AgentsSeparator=&");
+    QTest::newRow("byte order mark inside") << QStringLiteral("\uFEFF&") << QByteArray("AgentsSeparator=\xEF\xBB\xBF&");
     QTest::newRow("empty") << "" << QByteArray("AgentsSeparator=");
 }
 
