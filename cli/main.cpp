@@ -95,16 +95,17 @@ struct OutputData
     QByteArray report;
 };
 
-// Where the output goes. A regular file (or a new one) is replaced only once
-// complete; anything else (a FIFO, a terminal, a device) is written in place,
-// so a device is never replaced by a file; /dev/stdout and /dev/fd/N use the
-// descriptor the tool already holds.
+// Where the output goes: a descriptor the tool already holds (standard
+// output, /dev/stdout, /dev/fd/N), or a path for the file writers, which
+// replace a regular file (or a new one) only once complete and write into
+// anything else (a FIFO, a terminal, a device) so that a device is never
+// replaced by a file.
 struct OutputTarget
 {
-    enum Kind { Descriptor, InPlace, Replace };
+    enum Kind { Descriptor, Path };
     Kind kind = Descriptor;
     int fd = STDOUT_FILENO;
-    QString path;   // absolute, for InPlace and Replace
+    QString path;   // absolute, for Path
     QString what;   // for messages
 };
 
@@ -123,13 +124,7 @@ OutputTarget outputTarget(const QString &output)
         target.what = quoted(output);
         return target;
     }
-    struct stat st {};
-    if (::stat(QFile::encodeName(target.path).constData(), &st) == 0 && !S_ISREG(st.st_mode)
-        && !S_ISDIR(st.st_mode)) {
-        target.kind = OutputTarget::InPlace;
-        return target;
-    }
-    target.kind = OutputTarget::Replace;
+    target.kind = OutputTarget::Path;
     return target;
 }
 
@@ -246,27 +241,14 @@ void writeToDescriptor(const SplitGrid &grid, GridText::Format format, const Out
     FdIo::closeChecked(fd, what);
 }
 
-// Writes the grid; a regular file is replaced only once it is complete.
+// Writes the grid; a regular file is replaced only once it is complete, a
+// FIFO or a device is written into (WriteFileAtomically).
 void writeOutput(const SplitGrid &grid, const Options &options, const OutputData &data)
 {
     const OutputTarget target = outputTarget(options.output);
-    switch (target.kind) {
-    case OutputTarget::Descriptor:
+    if (target.kind == OutputTarget::Descriptor) {
         writeToDescriptor(grid, options.format, data, target.fd, target.what);
         return;
-    case OutputTarget::InPlace: {
-        if (options.format == GridText::Format::Xls)
-            CheckXlsLimits(grid);
-        if (options.format == GridText::Format::Xlsx)
-            CheckXlsxLimits(grid);
-        const int fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            throw QvError(QvText::cannotCreate(target.path, FdIo::systemReason(errno)));
-        writeToDescriptor(grid, options.format, data, fd, target.what);
-        return;
-    }
-    case OutputTarget::Replace:
-        break;
     }
 
     if (options.format == GridText::Format::Xls) {

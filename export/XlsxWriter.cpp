@@ -199,6 +199,26 @@ bool SaveGridAsXlsx(const SplitGrid &grid, const QString &fileName, QStringView 
     CheckXlsxLimits(grid);
     const QFileInfo info(fileName);
     const QString fullPath = info.absoluteFilePath();
+    if (IsSpecialFile(fileName)) {
+        // A FIFO or a device: the shared writer writes the streamed workbook
+        // into it; it is never replaced.
+        const QString what = u'"' + fullPath + u'"';
+        WriteFileAtomically(
+            fileName,
+            [&](QIODevice &out) {
+                WriteGridAsXlsx(grid, decimal, [&](const char *data, qsizetype size) {
+                    if (!WriteAll(out, QByteArrayView(data, size)))
+                        throw QvError(QvText::cannotWrite(what, out.errorString()));
+                });
+                return true;
+            },
+            [&](AtomicWriteStep step, const QFileDevice &file) {
+                if (step == AtomicWriteStep::Open)
+                    return QvText::cannotCreate(fullPath, file.errorString());
+                return QvText::cannotWrite(what, file.errorString());
+            });
+        return true;
+    }
     if (info.isDir())
         throw QvError(QvText::cannotCreate(fullPath, QStringLiteral("Is a directory")));
     const QString temp = temporaryIn(info.absolutePath(), info.fileName(), fullPath);

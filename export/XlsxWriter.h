@@ -23,7 +23,8 @@ void CheckXlsxLimits(const SplitGrid &grid);
 
 // Writes the workbook to fileName atomically (a temporary file beside it,
 // renamed over it once complete): on any failure a file of that name is
-// left unchanged or absent. decimal is the decimal mark of the grid's
+// left unchanged or absent. A FIFO or a device (IsSpecialFile) is written
+// into through WriteFileAtomically, never replaced. decimal is the decimal mark of the grid's
 // amounts. Throws QvError: "Cannot create file "%s". %s", or for a failed
 // write "Cannot write to "%s". %s" naming the reason. Returns true.
 bool SaveGridAsXlsx(const SplitGrid &grid, const QString &fileName, QStringView decimal);

@@ -552,15 +552,23 @@ private Q_SLOTS:
         QFile::remove(path("hard.txt"));
     }
 
-    // An output that is not a regular file is written into, never replaced.
+    // An output that is not a regular file is written into, never replaced;
+    // a device that takes nothing ("full": a node like /dev/full) gives the
+    // reason and exit 1.
     void outputToSpecialFile_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("extra");
         QTest::newRow("FIFO, tsv") << "fifo" << QStringList();
         QTest::newRow("FIFO, xls") << "fifo" << QStringList{"--format", "xls"};
+        QTest::newRow("FIFO, csv") << "fifo" << QStringList{"--format", "csv"};
+        QTest::newRow("FIFO, xlsx") << "fifo" << QStringList{"--format", "xlsx"};
         QTest::newRow("character device, totals") << "device" << QStringList{"--format", "totals"};
         QTest::newRow("character device, xls") << "device" << QStringList{"--format", "xls"};
+        QTest::newRow("character device, xlsx") << "device" << QStringList{"--format", "xlsx"};
+        QTest::newRow("full device, tsv") << "full" << QStringList();
+        QTest::newRow("full device, xls") << "full" << QStringList{"--format", "xls"};
+        QTest::newRow("full device, xlsx") << "full" << QStringList{"--format", "xlsx"};
     }
     void outputToSpecialFile()
     {
@@ -572,13 +580,13 @@ private Q_SLOTS:
         const QByteArray nodeName = QFile::encodeName(node);
         if (kind == u"fifo") {
             QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
-        } else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        } else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, kind == u"full" ? 7 : 3)) != 0) {
             QSKIP("cannot make a device node here (needs root)");
         }
         {
             // The folder may forbid opening devices (mounted nodev).
             const int fd = ::open(nodeName.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0 && kind == u"device")
+            if (fd < 0 && kind != u"fifo")
                 QSKIP("device nodes cannot be opened in the temporary folder");
             if (fd >= 0)
                 ::close(fd);
@@ -598,11 +606,22 @@ private Q_SLOTS:
             received = reader.readAll();
         }
         QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.readAllStandardError(), QByteArray());
-        QCOMPARE(process.exitCode(), 0);
+        if (kind == u"full") {
+            QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+                     QStringLiteral("Cannot write to \"%1\". No space left on device").arg(node));
+            QCOMPARE(process.exitCode(), 1);
+        } else {
+            QCOMPARE(process.readAllStandardError(), QByteArray());
+            QCOMPARE(process.exitCode(), 0);
+        }
         if (kind == u"fifo") {
-            if (extra.isEmpty())
+            const QString format = extra.value(1);
+            if (format.isEmpty())
                 QVERIFY2(received.startsWith("Agent\tTotal\tAnn\tBob\tCy\n"), received.constData());
+            else if (format == u"csv")
+                QVERIFY2(received.startsWith("Agent,Total,Ann,Bob,Cy\n"), received.constData());
+            else if (format == u"xlsx")
+                QVERIFY(received.startsWith("PK\x03\x04"));
             else
                 QVERIFY(received.startsWith(QByteArray("\x09\x08\x08\x00", 4)));
         }

@@ -20,6 +20,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 void setDefaults(TSettings &s)
@@ -203,6 +209,69 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(missing)),
                      qPrintable(e.message()));
         }
+    }
+
+    // "Save Grid" as .csv or .xlsx onto a FIFO or a device node writes into
+    // it and never puts a regular file in its place (as root too).
+    void specialFileWrittenInPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("FIFO, csv") << "fifo" << "csv";
+        QTest::newRow("FIFO, xlsx") << "fifo" << "xlsx";
+        QTest::newRow("character device, csv") << "device" << "csv";
+        QTest::newRow("character device, xlsx") << "device" << "xlsx";
+    }
+    void specialFileWrittenInPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString node = dir.filePath(kind);
+        const QByteArray nodeName = QFile::encodeName(node);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+        } else {
+            if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("cannot make a device node here (needs root)");
+            const int fd = ::open(nodeName.constData(), O_WRONLY);
+            if (fd < 0)
+                QSKIP("device nodes cannot be opened in the temporary folder");
+            ::close(fd);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(nodeName.constData(), &before), 0);
+
+        QByteArray received;
+        std::thread reader;
+        if (kind == u"fifo") {
+            reader = std::thread([&] {
+                QFile in(node);
+                if (in.open(QIODevice::ReadOnly))
+                    received = in.readAll();
+            });
+        }
+        bool saved = false;
+        try {
+            saved = format == u"csv" ? SaveGridAsCsv(engine->grid(), node, u".")
+                                     : SaveGridAsXlsx(engine->grid(), node, u".");
+        } catch (const QvError &e) {
+            qWarning() << e.message();
+        }
+        if (reader.joinable())
+            reader.join();
+        QVERIFY(saved);
+        if (kind == u"fifo" && format == u"csv")
+            QCOMPARE(QString::fromUtf8(received).split(u'\n').mid(0, engine->grid().RowCount()),
+                     gridRows(QStringLiteral(",")));
+        if (kind == u"fifo" && format == u"xlsx")
+            QVERIFY(readZipEntries(received).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+        struct stat after {};
+        QCOMPARE(::stat(nodeName.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{kind});
     }
 
     void xlsxLimits_data()
