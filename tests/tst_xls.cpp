@@ -19,7 +19,7 @@ namespace {
 QByteArray label(int col, int row, const QByteArray &text)
 {
     QByteArray r;
-    auto put16 = [&r](int v) { r += char(v & 0xFF); r += char((v >> 8) & 0xFF); };
+    auto put16 = [&r](qsizetype v) { r += char(v & 0xFF); r += char((v >> 8) & 0xFF); };
     put16(0x0204);
     put16(text.size() + 8);
     put16(row);
