@@ -23,7 +23,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -242,14 +241,13 @@ private Q_SLOTS:
         struct stat before {};
         QCOMPARE(::stat(nodeName.constData(), &before), 0);
 
-        QByteArray received;
-        std::thread reader;
+        // The reading end is open before the save (without waiting for a
+        // writer), so a writer that replaced the FIFO leaves it empty rather
+        // than hanging; the small grid fits the pipe's buffer.
+        int readEnd = -1;
         if (kind == u"fifo") {
-            reader = std::thread([&] {
-                QFile in(node);
-                if (in.open(QIODevice::ReadOnly))
-                    received = in.readAll();
-            });
+            readEnd = ::open(nodeName.constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(readEnd >= 0);
         }
         bool saved = false;
         try {
@@ -258,8 +256,13 @@ private Q_SLOTS:
         } catch (const QvError &e) {
             qWarning() << e.message();
         }
-        if (reader.joinable())
-            reader.join();
+        QByteArray received;
+        if (readEnd >= 0) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;)
+                received.append(buffer, qsizetype(n));
+            ::close(readEnd);
+        }
         QVERIFY(saved);
         if (kind == u"fifo" && format == u"csv")
             QCOMPARE(QString::fromUtf8(received).split(u'\n').mid(0, engine->grid().RowCount()),
