@@ -54,7 +54,7 @@ long statusKb(const char *key)
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLong();
     return 0;
 }
 
@@ -74,7 +74,7 @@ QString makeInput(int lines, int agents)
                 text += QStringLiteral(" & ");
             text += names[(first + k * 7) % agents];
         }
-        const quint64 cents = rng.bounded(10000000);
+        const auto cents = quint64(rng.bounded(10000000));
         const quint64 whole = cents / 100;
         QString amount = whole >= 1000 && (l & 1) ? QStringLiteral("%1,%2").arg(whole / 1000).arg(whole % 1000, 3, 10, QChar(u'0'))
                                                   : QString::number(whole);

@@ -162,7 +162,7 @@ private Q_SLOTS:
     void globalSplit_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("useDefaults");
+        QTest::addColumn<bool>("defaultsAnswer");
         QTest::addColumn<SplitStep>("last");
         QTest::addColumn<QString>("row3");
         SplitStep done;
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void globalSplit()
     {
         QFETCH(QString, text);
-        QFETCH(bool, useDefaults);
+        QFETCH(bool, defaultsAnswer);
         QFETCH(SplitStep, last);
         QFETCH(QString, row3);
         SplitController &ctl = make();
@@ -187,7 +187,7 @@ private Q_SLOTS:
         first.disableBar = true;
         first.question = QStringLiteral("Use default split percentages?");
         QCOMPARE(ctl.globalSplit(), first);
-        QCOMPARE(ctl.answer(useDefaults), last);
+        QCOMPARE(ctl.answer(defaultsAnswer), last);
         if (!row3.isEmpty())
             QCOMPARE(row(3, 2, 5), row3);
     }
