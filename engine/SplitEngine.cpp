@@ -433,6 +433,25 @@ QString shareOutOfRange(int row, const QString &agent)
     return QStringLiteral("Row %1: the share of '%2' is out of range").arg(row).arg(QvText::quoted(agent));
 }
 
+// Calls cell(line, agents, place, column) for each agent of each line the
+// split fills (MinSplitAgents to MaxSplitAgents agents), line by line in
+// order; a piece without a column (an empty name) is passed over.
+template <class Index, class Cell>
+void ForEachSplitCell(const Index &index, int lines, Cell &&cell)
+{
+    for (int i = 0; i < lines; ++i) {
+        const int begin = index.offsets[size_t(i)];
+        const int n = index.offsets[size_t(i) + 1] - begin;
+        if (n < MinSplitAgents || n > MaxSplitAgents)
+            continue;
+        for (int p = 0; p < n; ++p) {
+            const int column = index.columns[size_t(begin + p)];
+            if (column >= 0)
+                cell(i, n, p, column);
+        }
+    }
+}
+
 } // namespace
 
 void SplitEngine::CalculateAllSplits(const SplitRules &rules)
@@ -458,40 +477,24 @@ void SplitEngine::CalculateAllSplits(const SplitRules &rules)
         // beyond the range of a double refuses the split before any cell
         // changes. The grid then shares the texts (no second copy).
         std::vector<QString> texts;
-        for (int i = 0; i < lines; ++i) {
-            const int begin = index.offsets[size_t(i)];
-            const int n = index.offsets[size_t(i) + 1] - begin;
-            if (n < MinSplitAgents || n > MaxSplitAgents)
-                continue;
-            ExactShares::LineShares exact;  // the line's shares
-            for (int p = 0; p < n; ++p) {
-                const int column = index.columns[size_t(begin + p)];
-                if (column < 0)
-                    continue;
-                if (exact.texts.empty()) {
-                    exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
-                    if (exact.outOfRange > 0) {
-                        const int bad = index.columns[size_t(begin + exact.outOfRange - 1)];
-                        if (bad >= 0)
-                            throw QvError(shareOutOfRange(i + 1, m_grid.cell(bad, 0)));
-                    }
+        ExactShares::LineShares exact;  // the shares of line exactLine
+        int exactLine = -1;
+        ForEachSplitCell(index, lines, [&](int i, int n, int p, int) {
+            if (i != exactLine) {
+                exact = ExactShares::ShareTexts(m_totals[i], decimal, rules, n);
+                exactLine = i;
+                if (exact.outOfRange > 0) {
+                    const int bad = index.columns[size_t(index.offsets[size_t(i)] + exact.outOfRange - 1)];
+                    if (bad >= 0)
+                        throw QvError(shareOutOfRange(i + 1, m_grid.cell(bad, 0)));
                 }
-                texts.push_back(exact.texts[size_t(p)]);
             }
-        }
+            texts.push_back(exact.texts[size_t(p)]);
+        });
         // Pass 2: write them.
         size_t next = 0;
-        for (int i = 0; i < lines; ++i) {
-            const int begin = index.offsets[size_t(i)];
-            const int n = index.offsets[size_t(i) + 1] - begin;
-            if (n < MinSplitAgents || n > MaxSplitAgents)
-                continue;
-            for (int p = 0; p < n; ++p) {
-                const int column = index.columns[size_t(begin + p)];
-                if (column >= 0)
-                    m_grid.setCell(column, i + 1, texts[next++]);
-            }
-        }
+        ForEachSplitCell(index, lines,
+                         [&](int i, int, int, int column) { m_grid.setCell(column, i + 1, texts[next++]); });
         FixTrailingPoints();
         return;
     }
@@ -500,39 +503,21 @@ void SplitEngine::CalculateAllSplits(const SplitRules &rules)
     // share beyond the range of a double refuses the split before any cell
     // changes.
     std::vector<double> amounts(size_t(lines), 0.0);
-    for (int i = 0; i < lines; ++i) {
-        const int begin = index.offsets[size_t(i)];
-        const int n = index.offsets[size_t(i) + 1] - begin;
-        if (n < MinSplitAgents || n > MaxSplitAgents)
-            continue;
-        bool haveAmount = false;
-        for (int p = 0; p < n; ++p) {
-            const int column = index.columns[size_t(begin + p)];
-            if (column < 0)
-                continue;
-            if (!haveAmount) {
-                amounts[size_t(i)] = static_cast<double>(ParseAmount(m_totals[i], decimal));
-                haveAmount = true;
-            }
-            if (!std::isfinite(shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n))))
-                throw QvError(shareOutOfRange(i + 1, m_grid.cell(column, 0)));
+    int amountLine = -1;
+    ForEachSplitCell(index, lines, [&](int i, int n, int p, int column) {
+        if (i != amountLine) {
+            amounts[size_t(i)] = static_cast<double>(ParseAmount(m_totals[i], decimal));
+            amountLine = i;
         }
-    }
+        if (!std::isfinite(shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n))))
+            throw QvError(shareOutOfRange(i + 1, m_grid.cell(column, 0)));
+    });
 
     // Pass 2: write the shares.
-    for (int i = 0; i < lines; ++i) {
-        const int begin = index.offsets[size_t(i)];
-        const int n = index.offsets[size_t(i) + 1] - begin;
-        if (n < MinSplitAgents || n > MaxSplitAgents)
-            continue;
-        for (int p = 0; p < n; ++p) {
-            const int column = index.columns[size_t(begin + p)];
-            if (column < 0)
-                continue;
-            const double share = shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n));
-            m_grid.setCell(column, i + 1, FormatAmount(share, decimal));
-        }
-    }
+    ForEachSplitCell(index, lines, [&](int i, int n, int p, int column) {
+        const double share = shareOf(amounts[size_t(i)], percentages[n][p + 1], decimalsFor(n));
+        m_grid.setCell(column, i + 1, FormatAmount(share, decimal));
+    });
     FixTrailingPoints();
 }
 

@@ -5,6 +5,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringView>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 // Replaces the file's content by bytes (an empty file for none); false when
 // the file cannot be written whole. Use as QVERIFY(writeFile(...)).
@@ -24,4 +30,26 @@ inline QByteArray readFile(const QString &path, const QByteArray &missing = {})
     if (!f.open(QIODevice::ReadOnly))
         return missing;
     return f.readAll();
+}
+
+// Makes a special file at path, in a test's temporary folder, for writing
+// into: kind "fifo" a FIFO, "full" a node of the device that is always full,
+// anything else a node of the device that takes and drops every byte.
+// Returns empty when it is there and can be opened; otherwise why not (a
+// device node needs root and a folder not mounted nodev):
+//   const QString missing = makeSpecialFile(node, kind);
+//   QVERIFY2(missing.isEmpty() || kind != u"fifo", qPrintable(missing));
+//   if (!missing.isEmpty()) QSKIP(qPrintable(missing));
+[[nodiscard]] inline QString makeSpecialFile(const QString &path, QStringView kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo")
+        return ::mkfifo(name.constData(), 0600) == 0 ? QString() : QStringLiteral("cannot make a FIFO");
+    if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, kind == u"full" ? 7 : 3)) != 0)
+        return QStringLiteral("cannot make a device node here (needs root)");
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0)
+        return QStringLiteral("device nodes cannot be opened in the temporary folder");
+    ::close(fd);
+    return QString();
 }

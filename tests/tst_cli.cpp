@@ -578,19 +578,10 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString node = dir.filePath(kind);
         const QByteArray nodeName = QFile::encodeName(node);
-        if (kind == u"fifo") {
-            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
-        } else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, kind == u"full" ? 7 : 3)) != 0) {
-            QSKIP("cannot make a device node here (needs root)");
-        }
-        {
-            // The folder may forbid opening devices (mounted nodev).
-            const int fd = ::open(nodeName.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0 && kind != u"fifo")
-                QSKIP("device nodes cannot be opened in the temporary folder");
-            if (fd >= 0)
-                ::close(fd);
-        }
+        const QString missing = makeSpecialFile(node, kind);
+        QVERIFY2(missing.isEmpty() || kind != u"fifo", qPrintable(missing));
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
         struct stat before {};
         QCOMPARE(::stat(nodeName.constData(), &before), 0);
 

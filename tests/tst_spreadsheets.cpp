@@ -228,16 +228,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString node = dir.filePath(kind);
         const QByteArray nodeName = QFile::encodeName(node);
-        if (kind == u"fifo") {
-            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
-        } else {
-            if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-                QSKIP("cannot make a device node here (needs root)");
-            const int fd = ::open(nodeName.constData(), O_WRONLY);
-            if (fd < 0)
-                QSKIP("device nodes cannot be opened in the temporary folder");
-            ::close(fd);
-        }
+        const QString missing = makeSpecialFile(node, kind);
+        QVERIFY2(missing.isEmpty() || kind != u"fifo", qPrintable(missing));
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
         struct stat before {};
         QCOMPARE(::stat(nodeName.constData(), &before), 0);
 
