@@ -15,7 +15,7 @@
 
 namespace {
 
-struct FontSpec
+struct FontCase
 {
     QString family;        // empty: the application's font
     int pixelSize = 11;
@@ -24,16 +24,16 @@ struct FontSpec
     bool bold = false;
 };
 
-QFont fontOf(const FontSpec &spec)
+QFont fontOf(const FontCase &fontCase)
 {
     QFont font = QApplication::font();
-    if (!spec.family.isEmpty())
-        font.setFamilies({spec.family});
-    font.setPixelSize(spec.pixelSize);
-    if (spec.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
-    font.setKerning(spec.kerning);
-    font.setBold(spec.bold);
+    if (!fontCase.family.isEmpty())
+        font.setFamilies({fontCase.family});
+    font.setPixelSize(fontCase.pixelSize);
+    if (fontCase.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, fontCase.letterSpacing);
+    font.setKerning(fontCase.kerning);
+    font.setBold(fontCase.bold);
     return font;
 }
 
@@ -90,7 +90,7 @@ int plainFit(const QFont &font, const QStringList &texts, int limit)
 
 } // namespace
 
-Q_DECLARE_METATYPE(FontSpec)
+Q_DECLARE_METATYPE(FontCase)
 
 class TestColumnFit : public QObject
 {
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
 void TestColumnFit::fitEqualsPlainRule_data()
 {
-    QTest::addColumn<FontSpec>("font");
+    QTest::addColumn<FontCase>("font");
     QTest::addColumn<QList<QStringList>>("columns");  // texts of each column, row by row
     QTest::addColumn<int>("limit");                   // of column 0; 0 none
 
@@ -120,7 +120,7 @@ void TestColumnFit::fitEqualsPlainRule_data()
     const QStringList lists = agentLists();
     const QStringList n = names();
 
-    const FontSpec window{QStringLiteral("Liberation Sans"), 11};
+    const FontCase window{QStringLiteral("Liberation Sans"), 11};
     QTest::newRow("digits of different widths") << window << QList<QStringList>{kerned, kernedReversed, {}} << 0;
     QTest::newRow("random amounts") << window << QList<QStringList>{amounts, amountsFirstNarrow} << 0;
     QTest::newRow("amounts with letters") << window << QList<QStringList>{mixed, mixed + kerned} << 0;
@@ -129,22 +129,22 @@ void TestColumnFit::fitEqualsPlainRule_data()
     QTest::newRow("column 0 cap above its texts") << window << QList<QStringList>{n, kerned} << 2000;
     QTest::newRow("column 0 cap below the margin") << window << QList<QStringList>{n, kerned} << 6;
     QTest::newRow("empty columns") << window << QList<QStringList>{{}, {QString(), QString()}, kerned} << 0;
-    QTest::newRow("wide font") << FontSpec{QStringLiteral("DejaVu Sans"), 40, 0, true, true}
+    QTest::newRow("wide font") << FontCase{QStringLiteral("DejaVu Sans"), 40, 0, true, true}
                                << QList<QStringList>{lists, amounts, n} << 0;
-    QTest::newRow("letter spacing") << FontSpec{QStringLiteral("Liberation Sans"), 13, 2.5}
+    QTest::newRow("letter spacing") << FontCase{QStringLiteral("Liberation Sans"), 13, 2.5}
                                     << QList<QStringList>{lists, amounts, n + kerned} << 0;
-    QTest::newRow("no kerning") << FontSpec{QStringLiteral("Liberation Sans"), 11, 0, false}
+    QTest::newRow("no kerning") << FontCase{QStringLiteral("Liberation Sans"), 11, 0, false}
                                 << QList<QStringList>{lists, amounts, kerned} << 0;
-    QTest::newRow("serif with ligatures") << FontSpec{QStringLiteral("DejaVu Serif"), 23}
+    QTest::newRow("serif with ligatures") << FontCase{QStringLiteral("DejaVu Serif"), 23}
                                           << QList<QStringList>{lists, amounts, n} << 300;
-    QTest::newRow("geometric with ligatures") << FontSpec{QStringLiteral("URW Gothic"), 23}
+    QTest::newRow("geometric with ligatures") << FontCase{QStringLiteral("URW Gothic"), 23}
                                               << QList<QStringList>{lists, amounts, n} << 0;
-    QTest::newRow("desktop font") << FontSpec{} << QList<QStringList>{lists, amounts, n + kerned} << 250;
+    QTest::newRow("desktop font") << FontCase{} << QList<QStringList>{lists, amounts, n + kerned} << 250;
 }
 
 void TestColumnFit::fitEqualsPlainRule()
 {
-    QFETCH(FontSpec, font);
+    QFETCH(FontCase, font);
     QFETCH(QList<QStringList>, columns);
     QFETCH(int, limit);
     const QFont f = fontOf(font);
@@ -169,19 +169,19 @@ void TestColumnFit::fitEqualsPlainRule()
 
 void TestColumnFit::boundNeverBelowWidth_data()
 {
-    QTest::addColumn<FontSpec>("font");
-    QTest::newRow("window font") << FontSpec{QStringLiteral("Liberation Sans"), 11};
-    QTest::newRow("wide bold") << FontSpec{QStringLiteral("DejaVu Sans"), 40, 0, true, true};
-    QTest::newRow("serif") << FontSpec{QStringLiteral("DejaVu Serif"), 23};
-    QTest::newRow("geometric") << FontSpec{QStringLiteral("URW Gothic"), 23};
-    QTest::newRow("spaced") << FontSpec{QStringLiteral("Liberation Sans"), 13, 2.5};
-    QTest::newRow("desktop") << FontSpec{};
+    QTest::addColumn<FontCase>("font");
+    QTest::newRow("window font") << FontCase{QStringLiteral("Liberation Sans"), 11};
+    QTest::newRow("wide bold") << FontCase{QStringLiteral("DejaVu Sans"), 40, 0, true, true};
+    QTest::newRow("serif") << FontCase{QStringLiteral("DejaVu Serif"), 23};
+    QTest::newRow("geometric") << FontCase{QStringLiteral("URW Gothic"), 23};
+    QTest::newRow("spaced") << FontCase{QStringLiteral("Liberation Sans"), 13, 2.5};
+    QTest::newRow("desktop") << FontCase{};
 }
 
 // The pruning of the fit is sound only while no text is wider than its bound.
 void TestColumnFit::boundNeverBelowWidth()
 {
-    QFETCH(FontSpec, font);
+    QFETCH(FontCase, font);
     const QFont f = fontOf(font);
     const GridTextMeasure measure(f);
     const QFontMetrics metrics(f);
@@ -208,7 +208,7 @@ void TestColumnFit::boundNeverBelowWidth()
 // that a column of amounts is measured only where a text may be wider.
 void TestColumnFit::amountBoundIsTheWidth()
 {
-    const QFont f = fontOf(FontSpec{QStringLiteral("Liberation Sans"), 11});
+    const QFont f = fontOf(FontCase{QStringLiteral("Liberation Sans"), 11});
     if (QFontInfo(f).family() != QLatin1String("Liberation Sans"))
         QSKIP("Liberation Sans is not installed");
     const GridTextMeasure measure(f);
