@@ -71,3 +71,10 @@ double RoundToDecimals(double x, int decimals);
 // 15 significant digits; fixed notation for 1e-4 <= |v| < 1e15, else
 // scientific ("1E-5", "1.5E20"); no trailing zeros; no thousands separators.
 QString FormatAmount(double v, QStringView decimal);
+
+// The running sum of a column as the totals form it: the extended sum,
+// rounded to double after each cell.
+inline double AddToColumnSum(double sum, long double value)
+{
+    return static_cast<double>(static_cast<long double>(sum) + value);
+}
