@@ -9,6 +9,7 @@
 #include "engine/SplitEngine.h"
 #include "export/CsvWriter.h"
 #include "export/XlsxWriter.h"
+#include "TestSettings.h"
 #include "settings/Settings.h"
 
 #include <QBuffer>
@@ -26,15 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-void setDefaults(TSettings &s)
-{
-    s.AgentsSeparator = QStringLiteral("&");
-    s.TwoAgents_Per1 = s.TwoAgents_Per2 = 50;
-    s.ThreeAgents_Per1 = s.ThreeAgents_Per2 = s.ThreeAgents_Per3 = 33;
-    s.FourAgents_Per1 = s.FourAgents_Per2 = s.FourAgents_Per3 = s.FourAgents_Per4 = 25;
-    s.FiveAgents_Per1 = s.FiveAgents_Per2 = s.FiveAgents_Per3 = s.FiveAgents_Per4 = s.FiveAgents_Per5 = 20;
-}
 
 const char16_t *const kMonthEnd =
     u"Ann & Bob total 1,250.00\n"
