@@ -1,4 +1,5 @@
 #include "export/CsvWriter.h"
+#include "export/WriteFailure.h"
 
 #include "engine/Amount.h"
 #include "common/AtomicFile.h"
@@ -124,11 +125,6 @@ bool SaveGridAsCsv(const SplitGrid &grid, const QString &fileName, QStringView d
             }
             return true;
         },
-        [&](AtomicWriteStep step, const QFileDevice &file) {
-            if (step == AtomicWriteStep::Write
-                || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
-                return QvText::cannotWrite(what, file.errorString());
-            return QvText::cannotCreate(fullPath, file.errorString());
-        });
+        [&](AtomicWriteStep step, const QFileDevice &file) { return SpreadsheetWriteFailure(fullPath, step, file); });
     return true;
 }

@@ -1,4 +1,5 @@
 #include "export/XlsWriter.h"
+#include "export/WriteFailure.h"
 
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
@@ -243,11 +244,6 @@ bool SaveGridAsXls(const SplitGrid &grid, const QString &fileName)
             }).run();
             return true;
         },
-        [&](AtomicWriteStep step, const QFileDevice &file) {
-            if (step == AtomicWriteStep::Write
-                || (step == AtomicWriteStep::Commit && file.error() != QFileDevice::RenameError))
-                return QvText::cannotWrite(what, file.errorString());
-            return QvText::cannotCreate(fullPath, file.errorString());
-        });
+        [&](AtomicWriteStep step, const QFileDevice &file) { return SpreadsheetWriteFailure(fullPath, step, file); });
     return true;
 }

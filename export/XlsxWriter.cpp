@@ -1,4 +1,5 @@
 #include "export/XlsxWriter.h"
+#include "export/WriteFailure.h"
 
 #include "engine/Amount.h"
 #include "common/AtomicFile.h"
@@ -212,11 +213,7 @@ bool SaveGridAsXlsx(const SplitGrid &grid, const QString &fileName, QStringView 
                 });
                 return true;
             },
-            [&](AtomicWriteStep step, const QFileDevice &file) {
-                if (step == AtomicWriteStep::Open)
-                    return QvText::cannotCreate(fullPath, file.errorString());
-                return QvText::cannotWrite(what, file.errorString());
-            });
+            [&](AtomicWriteStep step, const QFileDevice &file) { return SpreadsheetWriteFailure(fullPath, step, file); });
         return true;
     }
     if (info.isDir())
