@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 #include "engine/ImportText.h"
 #include "engine/SplitEngine.h"
 #include "export/XlsWriter.h"
@@ -27,24 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Joins rows into the text form: cells by sep, every row ended by LF.
-QByteArray rows(const QList<QStringList> &cells, char sep = '\t')
-{
-    QByteArray text;
-    for (const QStringList &row : cells) {
-        text += row.join(QLatin1Char(sep)).toUtf8();
-        text += '\n';
-    }
-    return text;
-}
 
 const QByteArray SampleInput =
     "Ann & Bob total 1,250.00\n"
@@ -75,33 +58,7 @@ private:
     {
         if (!args.contains(QStringLiteral("--settings")))
             args = QStringList{QStringLiteral("--settings"), m_defaultIni} + args;
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        if (prepare)
-            prepare(process);
-        process.start(QStringLiteral(QV_SPLIT_PATH), args);
-        Result result;
-        if (!process.waitForStarted(30000)) {
-            qWarning() << "cannot start" << QV_SPLIT_PATH << process.errorString();
-            return result;
-        }
-        if (!stdinData.isEmpty())
-            process.write(stdinData);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            qWarning() << "timed out:" << args;
-            return result;
-        }
-        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return runTool(QStringLiteral(QV_SPLIT_PATH), m_dir.path(), args, stdinData, QStringLiteral("C.UTF-8"), prepare);
     }
 
     QStringList dirEntries() const

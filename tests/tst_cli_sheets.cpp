@@ -2,6 +2,7 @@
 // run as a separate process in a temporary folder.
 
 #include "TestFiles.h"
+#include "ToolRun.h"
 #include "ZipEntries.h"
 
 #include <QDir>
@@ -13,23 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-struct Result
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray rows(const QList<QStringList> &cells, char sep = '\t')
-{
-    QByteArray text;
-    for (const QStringList &row : cells) {
-        text += row.join(QLatin1Char(sep)).toUtf8();
-        text += '\n';
-    }
-    return text;
-}
 
 // Month-end shape: blank lines, a three-agent line at 33/33/33, rounding,
 // a line of six agents, a one-agent line.
@@ -60,28 +44,7 @@ private:
     {
         if (!args.contains(QStringLiteral("--settings")))
             args = QStringList{QStringLiteral("--settings"), m_defaultIni} + args;
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        env.insert(QStringLiteral("LANG"), locale);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QV_SPLIT_PATH), args);
-        Result result;
-        if (!process.waitForStarted(30000))
-            return result;
-        if (!input.isEmpty())
-            process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return runTool(QStringLiteral(QV_SPLIT_PATH), m_dir.path(), args, input, locale);
     }
 
 private Q_SLOTS:
